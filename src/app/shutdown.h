@@ -1,0 +1,5 @@
+// The exit handler, registered once SDL is up and run by the process exit.
+#pragma once
+
+// Saves the best results (only if they were loaded), then releases everything in order.
+void cleanup();

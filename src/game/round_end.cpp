@@ -1,0 +1,83 @@
+#include "game/round_end.h"
+
+#include "fx/effects.h"
+#include "fx/particles.h"
+#include "game/state.h"
+#include "game/waves.h"
+#include "hud/atlas.h"
+#include "hud/game_over.h"
+#include "hud/resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+
+constexpr uint32_t sequenceMs = 5000;
+constexpr uint32_t salvoMs = 500;
+constexpr int explosionsPerSalvo = 3;
+
+// The salvos land among the buildings and tanks of the oil works.
+constexpr int worksX = 421, worksSpanX = 203;
+constexpr int worksY = 327, worksSpanY = 35;
+
+void fireSalvo() {
+    for (int i = 0; i < explosionsPerSalvo; ++i) {
+        const uint16_t px = static_cast<uint16_t>(randomCoord(worksX, worksSpanX));
+        const uint16_t py = static_cast<uint16_t>(randomCoord(worksY, worksSpanY));
+        spawnExplosion(px, py);
+        // Each salvo leaves two wrecks with a crater between them.
+        if (i % 2 == 1) {
+            stampCrater(px, py);
+        } else {
+            stampWreck(px, py);
+        }
+    }
+    Mix_PlayChannel(-1, explodeSound, 0);
+}
+
+void reloadBackground() {
+    SDL_FreeSurface(background);
+    // Cleared first: if the reload throws, the exit handler must not free the old one again.
+    background = nullptr;
+    background = loadImage("background.png", false);
+}
+
+} // namespace
+
+void updateRoundEnd(uint32_t now) {
+    if (roundEndDeadline == 0) {
+        spawnFountains();
+        burstTime = 0; // so the first salvo goes off in this very frame
+        roundEndDeadline = now + sequenceMs;
+    }
+    if (now > burstTime) {
+        burstTime = now + salvoMs;
+        fireSalvo();
+    }
+    if (now > roundEndDeadline) {
+        roundOver = 0;
+        showGameOver(kills, points, running);
+        roundEndDeadline = 0;
+        if (running) {
+            newGame();
+        }
+    }
+}
+
+void newGame() {
+    grenades = startGrenades;
+    bonusVisible = 0;
+    points = 0;
+    kills = 0;
+    heavyEnemies.clear();
+    lightEnemies.clear();
+    grenadesInFlight.clear();
+    particleSystems.clear();
+    // A fresh copy of the picture wipes every mark of the last round.
+    reloadBackground();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_BlitSurface(background, nullptr, screen, nullptr);
+    SDL_Flip(screen);
+    spawnWave();
+}

@@ -1,0 +1,69 @@
+#include "hud/game_over.h"
+
+#include "hud/atlas.h"
+#include "hud/resources.h"
+#include "hud/scores.h"
+
+#include <SDL.h>
+
+namespace {
+
+// The panel: a 200x300 beige face with a dark brown and an orange-brown edge, centred.
+struct PanelLayer {
+    int w, h;
+    Uint8 r, g, b;
+};
+constexpr PanelLayer panelLayers[] = {
+    {200, 300, 136, 71, 1},
+    {198, 298, 174, 110, 0},
+    {196, 296, 200, 180, 140},
+};
+
+constexpr int titleY = 110;
+constexpr int newGameButtonY = 300;
+constexpr int quitButtonY = 335;
+
+void drawPanel() {
+    for (const PanelLayer& layer : panelLayers) {
+        SDL_Rect rect = makeRect((screen->w - layer.w) / 2, (screen->h - layer.h) / 2, layer.w,
+                                 layer.h);
+        SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, layer.r, layer.g, layer.b));
+    }
+}
+
+// Centred on the screen's width; returns the rectangle drawn, which doubles as a click box.
+SDL_Rect drawCentred(const SDL_Rect& sprite, int y) {
+    return drawSprite(screen, sprite, (screen->w - sprite.w) / 2, y);
+}
+
+} // namespace
+
+void showGameOver(uint16_t kills, uint16_t points, uint8_t& running) {
+    updateBestResults(kills, points);
+    drawPanel();
+    drawCentred(gameOverRect, titleY);
+    const SDL_Rect newGameBox = drawCentred(newGameButtonRect, newGameButtonY);
+    const SDL_Rect quitBox = drawCentred(quitButtonRect, quitButtonY);
+    SDL_Flip(screen);
+    SDL_ShowCursor(SDL_ENABLE);
+
+    // A button acts when the mouse button is released over it, whichever button it is.
+    while (running) {
+        // A failed wait leaves the zeroed event, which is no event at all: keep waiting.
+        SDL_Event event{};
+        SDL_WaitEvent(&event);
+        if (event.type == SDL_MOUSEBUTTONUP) {
+            const int px = static_cast<Sint16>(event.button.x);
+            const int py = static_cast<Sint16>(event.button.y);
+            if (pointInRect(px, py, newGameBox)) {
+                return;
+            }
+            if (pointInRect(px, py, quitBox)) {
+                running = 0;
+            }
+        } else if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
+                   event.type == SDL_QUIT) {
+            running = 0;
+        }
+    }
+}
