@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the Debian or Ubuntu packages that building (and, with "test", testing) Brakon needs,
+# and configures and builds the game into build/. Only what is missing is installed.
+set -eu
+
+cd "$(dirname "$0")/.."
+
+build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+    libpng-dev"
+test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool faketime desktop-file-utils appstream mandoc dpkg-dev fakeroot file"
+
+packages=$build_packages
+werror=OFF
+if [ "${1:-}" = test ]; then
+    packages="$packages $test_packages"
+    werror=ON
+fi
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update </dev/null
+    # shellcheck disable=SC2086
+    $sudo apt-get install -y --no-install-recommends $missing </dev/null
+fi
+
+cmake -S . -B build -DBRAKON_WERROR=$werror
+cmake --build build --parallel "$(nproc)"
