@@ -1,0 +1,278 @@
+// Runs the data generator into fresh directories and checks what the game relies on: file
+// formats and sizes, the atlas layout, the playfield's fixed places, clean samples, stable bytes
+// and a score file that is never overwritten.
+#include "data_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const dataFiles[] = {"background.png",     "bitmaps.png", "singlegunshot.wav",
+                                 "bulletricochet.wav", "explode.wav", "gasp.wav"};
+
+std::string makeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "brakon-data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    return pattern + "/";
+}
+
+int runGenerator(const std::string& arguments) {
+    const std::string command = std::string("\"") + BRAKON_ASSETS_GENERATOR + "\" " + arguments;
+    return std::system(command.c_str());
+}
+
+class DataFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new std::string(makeTempDir());
+        ASSERT_EQ(runGenerator("--data " + *dir_), 0);
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*dir_);
+        delete dir_;
+    }
+    static std::string path(const std::string& name) { return *dir_ + name; }
+
+    static std::string* dir_;
+};
+
+std::string* DataFiles::dir_ = nullptr;
+
+struct Rect {
+    const char* name;
+    int x, y, w, h;
+};
+
+// Where the game cuts its sprites from; animated sprites and the digits as single frames.
+const std::vector<Rect>& atlasBoxes() {
+    static const std::vector<Rect> boxes = [] {
+        std::vector<Rect> list = {
+            {"quitButton", 40, 144, 73, 30},  {"newGameButton", 0, 174, 131, 30},
+            {"throwCursor", 19, 140, 21, 21}, {"bonus", 106, 100, 14, 9},
+            {"crater", 0, 140, 19, 15},       {"grenade", 143, 121, 7, 16},
+            {"grenadeIcon", 120, 100, 9, 21}, {"remains", 106, 120, 8, 9},
+            {"bulletMark", 102, 120, 4, 9},   {"wreck", 78, 120, 24, 9},
+            {"crosshair", 129, 100, 21, 21},  {"gameOver", 0, 0, 150, 100}};
+        for (int f = 0; f < 5; ++f) {
+            list.push_back({"lightEnemy", 78 + 10 * f, 129, 10, 15});
+        }
+        for (int f = 0; f < 2; ++f) {
+            list.push_back({"heavyEnemy", 34 * f, 120, 34, 20});
+        }
+        for (int d = 0; d < 10; ++d) {
+            list.push_back({"digit", 10 * d, 100, 10, 20});
+        }
+        return list;
+    }();
+    return boxes;
+}
+
+bool insideAnyBox(int x, int y) {
+    return std::any_of(atlasBoxes().begin(), atlasBoxes().end(), [&](const Rect& r) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    });
+}
+
+int visiblePixels(const Image& image, const Rect& r) {
+    int count = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            count += image.at(x, y).isMagenta() ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+bool sameCells(const Image& image, const Rect& a, const Rect& b) {
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x) {
+            const Pixel p = image.at(a.x + x, a.y + y);
+            const Pixel q = image.at(b.x + x, b.y + y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(DataFiles, ImagesHaveTheSizesTheGameDrawsWith) {
+    const Image background = readPng(path("background.png"));
+    EXPECT_EQ(background.width, 640);
+    EXPECT_EQ(background.height, 480);
+    const Image atlas = readPng(path("bitmaps.png"));
+    EXPECT_GE(atlas.width, 150);
+    EXPECT_GE(atlas.height, 204);
+}
+
+TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
+    const Image atlas = readPng(path("bitmaps.png"));
+    for (const Rect& r : atlasBoxes()) {
+        SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(r.x) + "," +
+                     std::to_string(r.y));
+        // At least a fifth of the box is picture: a sprite, not a stray pixel.
+        EXPECT_GE(visiblePixels(atlas, r) * 5, r.w * r.h);
+        // The corners are keyed out, so no sprite shows as a solid block.
+        EXPECT_TRUE(atlas.at(r.x, r.y).isMagenta());
+        EXPECT_TRUE(atlas.at(r.x + r.w - 1, r.y).isMagenta());
+        EXPECT_TRUE(atlas.at(r.x, r.y + r.h - 1).isMagenta());
+        EXPECT_TRUE(atlas.at(r.x + r.w - 1, r.y + r.h - 1).isMagenta());
+    }
+}
+
+TEST_F(DataFiles, AtlasIsMagentaOutsideTheSprites) {
+    const Image atlas = readPng(path("bitmaps.png"));
+    int strays = 0;
+    for (int y = 0; y < atlas.height; ++y) {
+        for (int x = 0; x < atlas.width; ++x) {
+            if (!insideAnyBox(x, y) && !atlas.at(x, y).isMagenta()) {
+                ++strays;
+            }
+        }
+    }
+    EXPECT_EQ(strays, 0);
+}
+
+TEST_F(DataFiles, DigitsAndAnimationFramesDifferFromOneAnother) {
+    const Image atlas = readPng(path("bitmaps.png"));
+    const std::vector<Rect>& boxes = atlasBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (std::string(boxes[i].name) == boxes[j].name) {
+                EXPECT_FALSE(sameCells(atlas, boxes[i], boxes[j]))
+                    << boxes[i].name << " at x " << boxes[i].x << " and " << boxes[j].x;
+            }
+        }
+    }
+}
+
+// The largest difference of one colour channel between any two pixels of the box.
+int spread(const Image& image, int x0, int y0, int w, int h) {
+    int low[3] = {255, 255, 255};
+    int high[3] = {0, 0, 0};
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            const Pixel p = image.at(x, y);
+            const int channels[3] = {p.r, p.g, p.b};
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], channels[c]);
+                high[c] = std::max(high[c], channels[c]);
+            }
+        }
+    }
+    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+}
+
+TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
+    const Image background = readPng(path("background.png"));
+    struct Field {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Field fields[] = {{"kills", 500, 40, 90, 20},
+                            {"points", 500, 100, 90, 20},
+                            {"best kills", 30, 40, 90, 20},
+                            {"best points", 30, 100, 90, 20},
+                            {"grenade icons", 586, 450, 34, 21}};
+    for (const Field& field : fields) {
+        // Only gentle shading: no captions, outlines or objects under the digits and icons.
+        EXPECT_LE(spread(background, field.x, field.y, field.w, field.h), 40) << field.name;
+    }
+}
+
+TEST_F(DataFiles, PlumeSourcesAreDarkPipeMouthsOnTheSkyline) {
+    const Image background = readPng(path("background.png"));
+    for (const auto& [x, y] : {std::pair{432, 270}, std::pair{541, 275}}) {
+        const Pixel mouth = background.at(x, y);
+        EXPECT_LT(mouth.r + mouth.g + mouth.b, 150) << "outlet at " << x << "," << y;
+        // Directly above the mouth there is no more pipe: the plume leaves from here.
+        const Pixel above = background.at(x, y - 2);
+        EXPECT_GT(above.r + above.g + above.b, 250) << "above the outlet at " << x << "," << y;
+    }
+}
+
+struct SampleExpectation {
+    const char* file;
+    double minSeconds;
+    double maxSeconds;
+};
+
+const SampleExpectation samples[] = {{"singlegunshot.wav", 0.05, 0.4},
+                                     {"bulletricochet.wav", 0.3, 0.7},
+                                     {"explode.wav", 1.2, 2.0},
+                                     {"gasp.wav", 0.15, 0.6}};
+
+int peak(const Wave& wave) {
+    int loudest = 0;
+    for (const std::int16_t sample : wave.samples) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+}
+
+TEST_F(DataFiles, SamplesArePcmAtTheMixerRateWithoutClipping) {
+    for (const SampleExpectation& expected : samples) {
+        SCOPED_TRACE(expected.file);
+        const Wave wave = readWav(path(expected.file));
+        EXPECT_EQ(wave.format, 1);
+        EXPECT_EQ(wave.sampleRate, 22050u);
+        EXPECT_EQ(wave.bitsPerSample, 16);
+        EXPECT_TRUE(wave.channels == 1 || wave.channels == 2);
+        EXPECT_GE(wave.seconds(), expected.minSeconds);
+        EXPECT_LE(wave.seconds(), expected.maxSeconds);
+        // Audible, and never at the rails of 16 bits.
+        EXPECT_GT(peak(wave), 8000);
+        EXPECT_LT(peak(wave), 32767);
+    }
+}
+
+TEST_F(DataFiles, GunshotIsQuieterThanTheExplosion) {
+    EXPECT_LT(peak(readWav(path("singlegunshot.wav"))), peak(readWav(path("explode.wav"))));
+}
+
+TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
+    const std::string second = makeTempDir();
+    ASSERT_EQ(runGenerator("--data " + second), 0);
+    for (const char* name : dataFiles) {
+        EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
+    }
+    fs::remove_all(second);
+}
+
+TEST(ScoreFile, EmptyScoresAreFourZeroBytes) {
+    const std::string dir = makeTempDir();
+    ASSERT_EQ(runGenerator("--empty-scores " + dir + "sub/brakon.scores"), 0);
+    EXPECT_EQ(readBytes(dir + "sub/brakon.scores"), std::vector<char>(4, '\0'));
+    fs::remove_all(dir);
+}
+
+TEST(ScoreFile, MissingScoresAreCreatedButExistingOnesKept) {
+    const std::string dir = makeTempDir();
+    const std::string scores = dir + "brakon.scores";
+    ASSERT_EQ(runGenerator("--scores-if-missing " + scores), 0);
+    EXPECT_EQ(readBytes(scores), std::vector<char>(4, '\0'));
+
+    const std::vector<char> played = {0, 42, 1, 44};
+    std::ofstream(scores, std::ios::binary).write(played.data(), 4);
+    ASSERT_EQ(runGenerator("--scores-if-missing " + scores), 0);
+    EXPECT_EQ(readBytes(scores), played);
+    fs::remove_all(dir);
+}
+
+TEST(Generator, RejectsUnknownOptions) {
+    EXPECT_NE(runGenerator("--colour blue 2>/dev/null"), 0);
+    EXPECT_NE(runGenerator("2>/dev/null"), 0);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "atlas.h"
+
+#include "palette.h"
+
+namespace assets::atlas {
+
+Canvas makeAtlas() {
+    Canvas canvas(width, height, palette::key);
+    drawGameOverTitle(canvas, gameOver);
+    for (int digit = 0; digit < 10; ++digit) {
+        drawDigit(canvas, frameOf({digitStrip.x, digitStrip.y, digitWidth, digitStrip.h}, digit),
+                  digit);
+    }
+    drawBonusCrate(canvas, bonus);
+    drawGrenadeIcon(canvas, grenadeIcon);
+    drawCrosshair(canvas, crosshair);
+    for (int frame = 0; frame < heavyEnemyFrames; ++frame) {
+        drawHeavyEnemy(canvas, frameOf(heavyEnemy, frame), frame);
+    }
+    drawWreck(canvas, wreck);
+    drawBulletMark(canvas, bulletMark);
+    drawRemains(canvas, remains);
+    drawGrenade(canvas, grenade);
+    for (int frame = 0; frame < lightEnemyFrames; ++frame) {
+        drawLightEnemy(canvas, frameOf(lightEnemy, frame), frame);
+    }
+    drawCrater(canvas, crater);
+    drawThrowCursor(canvas, throwCursor);
+    drawButton(canvas, quitButton, "QUIT");
+    drawButton(canvas, newGameButton, "NEW GAME");
+    return canvas;
+}
+
+} // namespace assets::atlas

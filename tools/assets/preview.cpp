@@ -1,0 +1,133 @@
+#include "preview.h"
+
+#include "atlas.h"
+#include "palette.h"
+#include "playfield.h"
+#include "random.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace assets {
+
+namespace {
+
+namespace p = palette;
+namespace pf = playfield;
+
+// Drawing as the game does: sprites with their top-left at the position, magenta left out.
+void sprite(Canvas& target, const Canvas& atlas, Box from, int x, int y) {
+    target.blit(atlas, from, x, y, p::key);
+}
+
+void number(Canvas& target, const Canvas& atlas, int x, int y, int value) {
+    char digits[10];
+    std::snprintf(digits, sizeof digits, "%09i", value);
+    for (int i = 0; i < 9; ++i) {
+        const Box digit = atlas::frameOf(
+            {atlas::digitStrip.x, atlas::digitStrip.y, atlas::digitWidth, atlas::digitStrip.h},
+            digits[i] - '0');
+        sprite(target, atlas, digit, x + (i + 1) * atlas::digitWidth, y);
+    }
+}
+
+void hud(Canvas& target, const Canvas& atlas, int kills, int points, int grenades) {
+    number(target, atlas, 490, 40, kills);
+    number(target, atlas, 490, 100, points);
+    number(target, atlas, 20, 40, 217);
+    number(target, atlas, 20, 100, 4310);
+    for (int i = 0; i < grenades; ++i) {
+        sprite(target, atlas, atlas::grenadeIcon, 610 - i * (atlas::grenadeIcon.w + 3), 450);
+    }
+}
+
+// Marks are stamped with the same offsets as in the game.
+void stampMarks(Canvas& field, const Canvas& atlas) {
+    sprite(field, atlas, atlas::crater, 150 - 6, 380 - 5);
+    sprite(field, atlas, atlas::crater, 232 - 6, 335 - 5);
+    sprite(field, atlas, atlas::wreck, 120 + 5, 400 + 10);
+    sprite(field, atlas, atlas::remains, 205, 352 + 5);
+    sprite(field, atlas, atlas::remains, 90, 318 + 5);
+    for (const auto& [x, y] : {std::pair{180, 300}, {186, 306}, {60, 440}, {270, 420}}) {
+        sprite(field, atlas, atlas::bulletMark, x - 2, y - 4);
+    }
+}
+
+void fightScene(Canvas& scene, const Canvas& atlas) {
+    const int lightRows[][3] = {{40, 312, 0},  {120, 336, 1}, {250, 318, 2},
+                                {190, 372, 3}, {300, 400, 4}, {70, 424, 2}};
+    for (const auto& enemy : lightRows) {
+        sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, enemy[2]), enemy[0], enemy[1]);
+    }
+    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 0), 20, 352);
+    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 1), 230, 420);
+    sprite(scene, atlas, atlas::bonus, 150, 350);
+    sprite(scene, atlas, atlas::grenade, 262, 330);
+    hud(scene, atlas, 42, 630, 3);
+    sprite(scene, atlas, atlas::throwCursor, 170 - 10, 400 - 10);
+    sprite(scene, atlas, atlas::crosshair, 330 - 10, 160 - 10);
+}
+
+// A rough stand-in for the game's oil fountains, to judge where the plumes meet the plant.
+void plume(Canvas& scene, int x0, int y0, Random& random) {
+    for (int i = 0; i < 250; ++i) {
+        const float angle = 1.2f + 0.74f * random.unit();
+        const float speed = 40.0f + 7.0f * random.unit();
+        const float t = 10.0f * random.unit();
+        const float x = static_cast<float>(x0) + std::cos(angle) * speed * t * 0.5f;
+        const float y =
+            std::fmin(static_cast<float>(y0),
+                      static_cast<float>(y0) - std::sin(angle) * speed * t + 4.9f * t * t);
+        const Rgb colour = mix({95, 74, 40}, {0, 0, 0}, t / 10.0f);
+        scene.fill({static_cast<int>(x), static_cast<int>(y), 2, 2}, colour);
+    }
+}
+
+void gameOverPanel(Canvas& scene, const Canvas& atlas) {
+    scene.fill({220, 90, 200, 300}, {136, 71, 1});
+    scene.fill({221, 91, 198, 298}, {174, 110, 0});
+    scene.fill({222, 92, 196, 296}, {200, 180, 140});
+    sprite(scene, atlas, atlas::gameOver, (pf::width - atlas::gameOver.w) / 2, 110);
+    sprite(scene, atlas, atlas::newGameButton, (pf::width - atlas::newGameButton.w) / 2, 300);
+    sprite(scene, atlas, atlas::quitButton, (pf::width - atlas::quitButton.w) / 2, 335);
+}
+
+void lostScene(Canvas& scene, Canvas& field, const Canvas& atlas) {
+    Random random(0xe4du);
+    for (int salvo = 0; salvo < 10; ++salvo) {
+        for (int i = 0; i < 3; ++i) {
+            const int x = pf::plant.x + random.between(0, pf::plant.w - 7);
+            const int y = pf::plant.y + random.between(0, pf::plant.h - 12);
+            if (i % 2 == 1) {
+                sprite(field, atlas, atlas::crater, x - 6, y - 5);
+            } else {
+                sprite(field, atlas, atlas::wreck, x + 5, y + 10);
+            }
+        }
+    }
+    scene.blit(field, {0, 0, pf::width, pf::height}, 0, 0, p::key);
+    sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, 1), pf::breachX(330), 330);
+    sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, 3), pf::breachX(410) - 30, 410);
+    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 0), pf::breachX(380) - 50, 380);
+    plume(scene, pf::wellX, pf::wellY, random);
+    plume(scene, pf::stackX, pf::stackY, random);
+    hud(scene, atlas, 57, 1020, 0);
+    gameOverPanel(scene, atlas);
+}
+
+} // namespace
+
+Canvas makePreview(const Canvas& background, const Canvas& atlas) {
+    Canvas preview(2 * pf::width, pf::height, p::ink);
+    Canvas field = background;
+    stampMarks(field, atlas);
+    Canvas fight = field;
+    fightScene(fight, atlas);
+    preview.blit(fight, {0, 0, pf::width, pf::height}, 0, 0, p::key);
+    Canvas lost = field;
+    lostScene(lost, field, atlas);
+    preview.blit(lost, {0, 0, pf::width, pf::height}, pf::width, 0, p::key);
+    return preview;
+}
+
+} // namespace assets
