@@ -1,0 +1,47 @@
+// Shared by the particle and effect tests: a fixture that starts every test with no live effects
+// and a fixed random sequence, and exact comparisons of particles.
+#pragma once
+
+#include "fx/particles.h"
+#include "support/sdl_test_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+// Particles are compared bit for bit: the game's arithmetic is fixed, not approximate.
+inline bool operator==(const Particle& a, const Particle& b) {
+    return a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy && a.ttl == b.ttl &&
+           a.maxTtl == b.maxTtl;
+}
+
+inline void PrintTo(const Particle& p, std::ostream* os) {
+    os->precision(9);
+    *os << "{x " << p.x << ", y " << p.y << ", vx " << p.vx << ", vy " << p.vy << ", ttl " << p.ttl
+        << ", maxTtl " << p.maxTtl << "}";
+}
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+// The colour a surface actually holds after storing (r, g, b): a 16-bit surface drops the low
+// bits of every channel.
+inline Rgb storedColour(SDL_Surface* surface, Rgb c) {
+    Rgb stored{};
+    SDL_GetRGB(SDL_MapRGB(surface->format, c.r, c.g, c.b), surface->format, &stored.r, &stored.g,
+               &stored.b);
+    return stored;
+}
+
+class FxTest : public ::testing::Test {
+  protected:
+    static constexpr unsigned seed = 20240611;
+
+    void SetUp() override {
+        particleSystems.clear();
+        std::srand(seed);
+    }
+    void TearDown() override { particleSystems.clear(); }
+};

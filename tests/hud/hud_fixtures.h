@@ -1,0 +1,68 @@
+// What the HUD tests share: pictures to compare drawn surfaces against, and a scratch directory
+// to run in, so that files the game looks for in the current directory are the test's own.
+#pragma once
+
+#include "support/sdl_test_main.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A plain copy of a surface in its own pixel format, to compare with after drawing on it.
+SurfacePtr snapshot(SDL_Surface* surface);
+
+// The atlas's own pixels, magenta included: the loaded sheet is colour-keyed and run-length
+// encoded, so reading it directly would decode it again for every pixel.
+SDL_Surface* atlasPixels();
+
+// Magenta marks the atlas's transparent pixels.
+bool isKeyColour(Rgb colour);
+
+// The colour a pixel has on `screen` after being filled with (r, g, b): 16 bits keep less.
+Rgb screenColour(uint8_t r, uint8_t g, uint8_t b);
+
+// One sprite of the atlas with its top-left corner at (x, y) on the target.
+struct Placement {
+    SDL_Rect sprite;
+    int x, y;
+};
+
+// Checks every pixel of `area` (clipped to the target): where a placement covers it with a pixel
+// that is not magenta it shows that atlas pixel (later placements lie on top), everywhere else it
+// still shows the pixel of `before`.
+testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
+                                      const std::vector<Placement>& placements,
+                                      const SDL_Rect& area);
+// The same over the whole target.
+testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
+                                      const std::vector<Placement>& placements);
+
+// True when two sprites of the atlas differ in at least one pixel, so that a test can tell
+// which of them was drawn.
+bool spritesDiffer(const SDL_Rect& a, const SDL_Rect& b);
+
+// Gives each test a fresh empty working directory and removes it afterwards.
+class ScratchDirTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `bytes` to a file of the scratch directory.
+    static void writeFile(const std::string& name, const std::vector<uint8_t>& bytes);
+    static std::vector<uint8_t> readFile(const std::string& name);
+
+    std::filesystem::path dir;
+
+  private:
+    std::filesystem::path previous;
+};

@@ -1,0 +1,361 @@
+// The best results and the four-byte score file, with real files in a scratch working directory.
+#include "hud_fixtures.h"
+
+#include "hud/data_dir.h"
+#include "hud/scores.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string localFile = "brakon.scores";
+
+std::string loadingMessage() {
+    return "Loading highscores from file 'brakon.scores'\n";
+}
+
+std::string savingMessage() {
+    return "Saving highscores to file 'brakon.scores'\n";
+}
+
+std::string noFileMessage(const char* purpose) {
+    return "Unable to open highscore file 'brakon.scores' or '" + dataDir + "brakon.scores' for " +
+           purpose + ".\n";
+}
+
+// What one call printed on each stream.
+struct Output {
+    std::string out, err;
+};
+
+template <typename F>
+Output captured(F&& call) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    call();
+    Output o;
+    o.out = testing::internal::GetCapturedStdout();
+    o.err = testing::internal::GetCapturedStderr();
+    return o;
+}
+
+class ScoresTest : public ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        bestKills = 0;
+        bestPoints = 0;
+    }
+
+    static void setBest(uint16_t kills, uint16_t points) {
+        bestKills = kills;
+        bestPoints = points;
+    }
+};
+
+TEST_F(ScoresTest, LoadsBigEndianKillsAndPoints) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    const Output o = captured(loadBestResults);
+    EXPECT_EQ(bestKills, 12);
+    EXPECT_EQ(bestPoints, 1200);
+    EXPECT_EQ(o.out, loadingMessage());
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(bestResultsLoaded);
+}
+
+TEST_F(ScoresTest, AFileOfTheWrongSizeLoadsAsZeroWithoutAnError) {
+    for (const Bytes& bytes :
+         {Bytes{}, Bytes{0x00, 0x0C, 0x04}, Bytes{0x00, 0x0C, 0x04, 0xB0, 7}}) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        writeFile(localFile, bytes);
+        setBest(5, 50);
+        const Output o = captured(loadBestResults);
+        EXPECT_EQ(bestKills, 0);
+        EXPECT_EQ(bestPoints, 0);
+        EXPECT_EQ(o.out, loadingMessage());
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST_F(ScoresTest, SavingAFiveByteFileRewritesTheFirstFourAndKeepsTheFifth) {
+    writeFile(localFile, {9, 9, 9, 9, 0x77});
+    setBest(12, 1200);
+    const Output o = captured([] { saveBestResults(0, 0); });
+    EXPECT_EQ(o.out, savingMessage());
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0, 0x77}));
+    // Still the wrong size, so the next run starts from zero again.
+    captured(loadBestResults);
+    EXPECT_EQ(bestKills, 0);
+    EXPECT_EQ(bestPoints, 0);
+}
+
+TEST_F(ScoresTest, SaveWritesBigEndianInPlaceAndLoadsBack) {
+    writeFile(localFile, {0, 0, 0, 0});
+    setBest(0x1234, 0xABCD);
+    const Output o = captured([] { saveBestResults(0, 0); });
+    EXPECT_EQ(o.out, savingMessage());
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x12, 0x34, 0xAB, 0xCD}));
+    setBest(0, 0);
+    captured(loadBestResults);
+    EXPECT_EQ(bestKills, 0x1234);
+    EXPECT_EQ(bestPoints, 0xABCD);
+}
+
+TEST_F(ScoresTest, SaveFoldsTheCurrentGameIn) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    setBest(12, 1200);
+    captured([] { saveBestResults(13, 900); });
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+    EXPECT_EQ(bestKills, 13);
+    EXPECT_EQ(bestPoints, 900);
+}
+
+struct UpdateCase {
+    uint16_t bestKills, bestPoints, kills, points;
+    uint16_t newKills, newPoints;
+};
+
+// A game that beats the best in either count replaces the pair as a whole.
+constexpr UpdateCase updateCases[] = {
+    {12, 1200, 13, 900, 13, 900},    {12, 1200, 11, 1300, 11, 1300}, {12, 1200, 12, 1200, 12, 1200},
+    {12, 1200, 12, 1199, 12, 1200},  {12, 1200, 0, 0, 12, 1200},     {0, 0, 0, 0, 0, 0},
+    {40000, 10, 65535, 0, 65535, 0}, {1, 40000, 0, 65535, 0, 65535},
+};
+
+TEST_F(ScoresTest, UpdateReplacesThePairAsAWhole) {
+    for (const UpdateCase& c : updateCases) {
+        SCOPED_TRACE("best " + std::to_string(c.bestKills) + "/" + std::to_string(c.bestPoints) +
+                     ", game " + std::to_string(c.kills) + "/" + std::to_string(c.points));
+        setBest(c.bestKills, c.bestPoints);
+        updateBestResults(c.kills, c.points);
+        EXPECT_EQ(bestKills, c.newKills);
+        EXPECT_EQ(bestPoints, c.newPoints);
+    }
+}
+
+// ---- the data directory's file -------------------------------------------------------------
+//
+// The build tree's data directory holds the score file of the build tree's game, which other
+// tests play with. So the cases that need the data directory run in a child process with a
+// private view of the file system, where the scratch directory's "data" folder is mounted over
+// the data directory. The child's output and the files it leaves are read back by the test.
+
+struct ChildRun {
+    std::string out, err;
+    uint16_t bestKills = 0, bestPoints = 0;
+};
+
+enum class Rights { unchanged, ordinaryUser };
+
+constexpr int childCannotIsolate = 3;
+
+// Hides the real data directory behind `replacement`, for this process only. The mounts are
+// made private first, so that nothing of it reaches the rest of the system.
+bool mountOverDataDir(const std::string& replacement) {
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return false;
+    }
+    const std::string target = dataDir.substr(0, dataDir.size() - 1); // without its '/'
+    return mount(replacement.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// The superuser may write to any file whatever its mode, so write protection is tested with the
+// rights of an ordinary user.
+bool dropRights() {
+    constexpr uid_t nobody = 65534;
+    return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0);
+}
+
+// Runs `call` in a child whose data directory is the scratch directory's "data" folder.
+// Returns false when this system does not let a process have a private view of its mounts.
+template <typename F>
+bool runWithOwnDataDir(const std::filesystem::path& scratch, Rights rights, F&& call,
+                       ChildRun& run) {
+    const std::string outFile = (scratch / "child.out").string();
+    const std::string errFile = (scratch / "child.err").string();
+    const std::string bestFile = (scratch / "child.best").string();
+    std::fflush(nullptr); // nothing buffered may be written twice
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!mountOverDataDir((scratch / "data").string()) ||
+            (rights == Rights::ordinaryUser && !dropRights())) {
+            _exit(childCannotIsolate);
+        }
+        if (!std::freopen(outFile.c_str(), "w", stdout) ||
+            !std::freopen(errFile.c_str(), "w", stderr)) {
+            _exit(1);
+        }
+        call();
+        if (std::FILE* best = std::fopen(bestFile.c_str(), "w")) {
+            std::fprintf(best, "%u %u\n", unsigned(bestKills), unsigned(bestPoints));
+            std::fclose(best);
+        }
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == childCannotIsolate) {
+        return false;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const auto text = [](const std::string& name) {
+        std::ifstream in(name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.out = text(outFile);
+    run.err = text(errFile);
+    std::ifstream best(bestFile);
+    unsigned kills = 0, points = 0;
+    best >> kills >> points;
+    run.bestKills = static_cast<uint16_t>(kills);
+    run.bestPoints = static_cast<uint16_t>(points);
+    return true;
+}
+
+class DataDirScoresTest : public ScoresTest {
+  protected:
+    void SetUp() override {
+        ScoresTest::SetUp();
+        std::filesystem::create_directory(dir / "data");
+        // An ordinary user must be able to reach the files in here.
+        std::filesystem::permissions(dir, std::filesystem::perms::all);
+        std::filesystem::permissions(dir / "data", std::filesystem::perms::all);
+    }
+
+    // The score file as the child sees it in its data directory.
+    std::string dataFile() const { return (dir / "data" / scoreFileName).string(); }
+
+    template <typename F>
+    ChildRun run(F&& call, Rights rights = Rights::unchanged) {
+        ChildRun result;
+        if (!runWithOwnDataDir(dir, rights, std::forward<F>(call), result)) {
+            skipped = true;
+        }
+        return result;
+    }
+
+    bool skipped = false;
+};
+
+#define SKIP_IF_NOT_ISOLATED()                                                                     \
+    if (skipped) {                                                                                 \
+        GTEST_SKIP() << "this system gives no process a private view of the data directory";       \
+    }
+
+std::string dataDirMessage(const char* what) {
+    return std::string(what) + " '" + dataDir + "brakon.scores'\n";
+}
+
+TEST_F(DataDirScoresTest, WithoutAFileNeitherLoadNorSaveCreatesOne) {
+    const ChildRun loaded = run([] {
+        setBest(7, 70);
+        loadBestResults();
+    });
+    SKIP_IF_NOT_ISOLATED();
+    EXPECT_EQ(loaded.out, "");
+    EXPECT_EQ(loaded.err, noFileMessage("reading"));
+    EXPECT_EQ(loaded.bestKills, 7);
+    EXPECT_EQ(loaded.bestPoints, 70);
+
+    const ChildRun saved = run([] { saveBestResults(13, 900); });
+    EXPECT_EQ(saved.out, "");
+    EXPECT_EQ(saved.err, noFileMessage("writing"));
+    EXPECT_FALSE(std::filesystem::exists(localFile));
+    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+}
+
+TEST_F(DataDirScoresTest, TheDataDirectoryFileIsUsedWhenTheCurrentDirectoryHasNone) {
+    writeFile(dataFile(), {0x00, 0x0C, 0x04, 0xB0});
+    const ChildRun loaded = run(loadBestResults);
+    SKIP_IF_NOT_ISOLATED();
+    EXPECT_EQ(loaded.out, dataDirMessage("Loading highscores from file"));
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(loaded.bestKills, 12);
+    EXPECT_EQ(loaded.bestPoints, 1200);
+
+    const ChildRun saved = run([] { saveBestResults(13, 900); });
+    EXPECT_EQ(saved.out, dataDirMessage("Saving highscores to file"));
+    EXPECT_EQ(saved.err, "");
+    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+    EXPECT_FALSE(std::filesystem::exists(localFile));
+}
+
+TEST_F(DataDirScoresTest, TheCurrentDirectoryFileWinsAndTheOtherIsNeverTouched) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    writeFile(dataFile(), {0x00, 0x63, 0x27, 0x0F});
+    const ChildRun played = run([] {
+        loadBestResults();
+        saveBestResults(13, 900);
+    });
+    SKIP_IF_NOT_ISOLATED();
+    EXPECT_EQ(played.out, loadingMessage() + savingMessage());
+    EXPECT_EQ(played.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x63, 0x27, 0x0F}));
+}
+
+TEST_F(DataDirScoresTest, AWriteProtectedFileIsReadAndTheSaveGoesToTheDataDirectory) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    writeFile(dataFile(), {0, 0, 0, 0});
+    ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dataFile().c_str(), 0666), 0);
+    const ChildRun played = run(
+        [] {
+            loadBestResults();
+            saveBestResults(13, 900);
+        },
+        Rights::ordinaryUser);
+    SKIP_IF_NOT_ISOLATED();
+    EXPECT_EQ(played.out, loadingMessage() + dataDirMessage("Saving highscores to file"));
+    EXPECT_EQ(played.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
+    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+}
+
+TEST_F(DataDirScoresTest, AWriteProtectedFileAloneIsReadButNotWritten) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
+    const ChildRun played = run(
+        [] {
+            loadBestResults();
+            saveBestResults(13, 900);
+        },
+        Rights::ordinaryUser);
+    SKIP_IF_NOT_ISOLATED();
+    EXPECT_EQ(played.out, loadingMessage());
+    EXPECT_EQ(played.err, noFileMessage("writing"));
+    EXPECT_EQ(played.bestKills, 13);
+    EXPECT_EQ(played.bestPoints, 900);
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
+    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+}
+
+TEST_F(ScoresTest, AWriteThatFailsReportsTheError) {
+    // /dev/full opens for update, and every write to it fails once the buffer is flushed.
+    std::filesystem::create_symlink("/dev/full", localFile);
+    setBest(12, 1200);
+    const Output o = captured([] { saveBestResults(0, 0); });
+    EXPECT_EQ(o.out, savingMessage());
+    EXPECT_EQ(o.err, "Error occurred while writing highscores.\n");
+}
+
+} // namespace
