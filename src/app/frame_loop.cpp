@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 
+#include "app/platform.h"
 #include "fx/particles.h"
 #include "game/round_end.h"
 #include "game/state.h"
@@ -124,5 +125,6 @@ void runFrame() {
 void runFrameLoop() {
     while (running) {
         runFrame();
+        platformYield();
     }
 }

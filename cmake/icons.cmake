@@ -1,0 +1,28 @@
+# The application icons, drawn by tools/make_icons from the generated sprite atlas: the armoured
+# vehicle, scaled up with nearest-neighbour sampling onto a transparent square.
+find_package(PNG REQUIRED)
+
+add_executable(make_icons ${PROJECT_SOURCE_DIR}/tools/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE PNG::PNG brakon_warnings)
+
+# Sizes of the hicolor icon theme that the game ships.
+set(BRAKON_ICON_SIZES 32 64 128)
+set(BRAKON_ICON_DIR "${CMAKE_BINARY_DIR}/icons")
+
+set(icon_arguments)
+set(icon_files)
+foreach(size IN LISTS BRAKON_ICON_SIZES)
+    list(APPEND icon_arguments ${size} ${BRAKON_ICON_DIR}/brakon-${size}.png)
+    list(APPEND icon_files ${BRAKON_ICON_DIR}/brakon-${size}.png)
+endforeach()
+
+add_custom_command(
+    OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BRAKON_ICON_DIR}
+    COMMAND make_icons ${BRAKON_BUILD_DATA_DIR}bitmaps.png ${icon_arguments}
+    DEPENDS make_icons ${BRAKON_BUILD_DATA_DIR}bitmaps.png
+    COMMENT "Drawing the application icons"
+    VERBATIM)
+add_custom_target(brakon_icons ALL DEPENDS ${icon_files})
+# The atlas is made by the data target in tools/.
+add_dependencies(brakon_icons brakon_data)

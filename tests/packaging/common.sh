@@ -1,0 +1,37 @@
+# Helpers shared by the packaging checks.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The directory printed on the "Data dir:" line of "$1 --help".
+help_data_dir() {
+    "$1" --help | sed -n 's/^ Data dir: //p'
+}
+
+# Fails unless file $1 holds exactly the bytes given in hexadecimal as $2 (e.g. 000c04b0).
+expect_bytes() {
+    [ -f "$1" ] || fail "$1 is missing"
+    actual=$(od -An -tx1 -v "$1" | tr -d ' \n')
+    [ "$actual" = "$2" ] || fail "$1 holds $actual instead of $2"
+}
+
+# Fails unless $1 is a square RGBA PNG of $2 x $2 pixels.
+expect_icon() {
+    [ -f "$1" ] || fail "icon $1 is missing"
+    file -b "$1" | grep -q "^PNG image data, $2 x $2, 8-bit/color RGBA" ||
+        fail "$1 is not a $2x$2 RGBA PNG: $(file -b "$1")"
+}
+
+# The value of cache entry $1 of the build tree (set by install and packaging rules that are
+# read after the tests).
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"
+}
+
+# The installed game's directory, absolute.
+installed_bindir() {
+    bindir=$(cache_value BRAKON_INSTALL_BINDIR)
+    case $bindir in /*) echo "$bindir" ;; *) echo "$PREFIX/$bindir" ;; esac
+}
