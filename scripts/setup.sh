@@ -7,13 +7,13 @@ cd "$(dirname "$0")/.."
 
 build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
     libpng-dev"
-test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool faketime desktop-file-utils appstream mandoc dpkg-dev file man-db"
+test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime desktop-file-utils appstream mandoc dpkg-dev file man-db"
 
 packages=$build_packages
-werror=OFF
+options=""
 if [ "${1:-}" = test ]; then
     packages="$packages $test_packages"
-    werror=ON
+    options="-DBRAKON_WERROR=ON -DBRAKON_REQUIRE_E2E=ON"
 fi
 
 missing=""
@@ -33,5 +33,6 @@ if [ -n "$missing" ]; then
     $sudo apt-get install -y --no-install-recommends $missing </dev/null
 fi
 
-cmake -S . -B build -DBRAKON_WERROR=$werror
+# shellcheck disable=SC2086
+cmake -S . -B build $options
 cmake --build build --parallel "$(nproc)"

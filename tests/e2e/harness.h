@@ -1,0 +1,290 @@
+// End-to-end harness: runs the real game binary on a private virtual X server and plays it the
+// way a player would, with the mouse, the keyboard and the window's close button, then looks at
+// what the game left behind (exit status, messages, score file, screenshots).
+//
+// A typical test:
+//
+//     e2e::VirtualDisplay display;            // a fresh Xvfb, gone at the end of the test
+//     e2e::GameOptions options;
+//     options.display = &display;
+//     e2e::Game game(options);                // a fresh working directory, nothing started yet
+//     game.writeFile("brakon.scores", ...);   // prepare the working directory
+//     game.startPlaying();                    // start, wait for the window and the score load
+//     game.window().click(320, 400);          // window coordinates, left button
+//     e2e::Image shot = game.screenshot();    // F10, then the finished shot.bmp
+//     game.window().key("Escape");
+//     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+//
+// Everything the harness starts is stopped by the destructors, also when an assertion fails
+// half-way. When a test has failed, the game's output, the last shot.bmp and a capture of the
+// whole virtual screen are kept in the failure directory (see failureDir()) for a look.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace e2e {
+
+using Deadline = std::chrono::milliseconds;
+// Generous: the machine is shared, and a test only waits this long when something is wrong.
+constexpr Deadline kDefaultDeadline{20000};
+
+// ---- Fixed at build time -------------------------------------------------------------------
+
+// The build tree's game, which reads its data from the build tree whatever its working directory.
+const std::string& gameBinary();
+// The same game built to look for its data in "data/" below its working directory, so that a
+// test decides which data files exist (Game::copyDataFile).
+const std::string& localDataGameBinary();
+// The data directory of the build tree, ending with '/'.
+const std::string& buildDataDir();
+// The data directory compiled into gameBinary(), as its help text shows it.
+const std::string& gameDataDir();
+// Whether libfaketime was found, so that GameOptions::fastClock can work.
+bool fastClockAvailable();
+// Where the evidence of failed tests is kept.
+const std::string& failureDir();
+
+// ---- Files ---------------------------------------------------------------------------------
+
+bool fileExists(const std::string& path);
+// The whole file; an empty string for a file that cannot be read.
+std::string readFile(const std::string& path);
+// Creates or replaces the file; throws std::runtime_error when it cannot.
+void writeFile(const std::string& path, const std::string& bytes);
+// The names in a directory, sorted, without "." and "..".
+std::vector<std::string> listDirectory(const std::string& path);
+// Modification time in nanoseconds, 0 for a missing file.
+long long modificationTime(const std::string& path);
+
+// ---- The virtual X server ------------------------------------------------------------------
+
+// A private Xvfb (800x600, 24 bits) on a display number it picks itself, so tests can run in
+// parallel. The constructor returns once the server answers; the destructor stops it.
+class VirtualDisplay {
+  public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // The value for DISPLAY, for example ":3".
+    const std::string& name() const { return name_; }
+    // Whether some window covers the whole screen, as the game's window does in full-screen
+    // mode; waits up to the deadline for the answer `expected`, then gives the last answer.
+    bool showsFullScreenWindow(bool expected = true, Deadline deadline = kDefaultDeadline) const;
+    // Saves the whole screen as a picture (any format ImageMagick's import writes); false
+    // when it could not.
+    bool capture(const std::string& path) const;
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// ---- Running the game ----------------------------------------------------------------------
+
+// How a game process ended, printable in test failures.
+struct ExitStatus {
+    enum class Kind { Exited, Signalled, StillRunning };
+    Kind kind = Kind::StillRunning;
+    int value = 0; // the exit code or the signal number
+
+    static ExitStatus exited(int code) { return {Kind::Exited, code}; }
+    bool operator==(const ExitStatus& other) const {
+        return kind == other.kind && value == other.value;
+    }
+    bool operator!=(const ExitStatus& other) const { return !(*this == other); }
+};
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
+
+struct GameOptions {
+    std::string binary = gameBinary();
+    std::vector<std::string> args;
+    // The X server the game opens its window on; without one the game gets no DISPLAY at all.
+    const VirtualDisplay* display = nullptr;
+    // SDL's drivers. Always name the video driver: without it Debian's SDL falls back to a
+    // text-mode driver. An empty value leaves the variable unset.
+    std::string videoDriver = "x11";
+    std::string audioDriver = "dummy";
+    // SDL_GetTicks (and every other clock of the process) runs ten times as fast, through
+    // libfaketime, for tests of long timed sequences. Check fastClockAvailable() first.
+    bool fastClock = false;
+    // More environment variables, "NAME=value". The game gets nothing else from the harness's
+    // environment but PATH.
+    std::vector<std::string> extraEnv;
+    // The bytes of "brakon.scores" put into the working directory before the start: by default
+    // a fresh player's file (no kills, no points). With no file in the working directory the
+    // game would read and write the build tree's score file, which parallel tests share.
+    std::optional<std::string> scoreFile = std::string(4, '\0');
+};
+
+// The texts the game writes to its output streams.
+enum class Stream { Out, Err };
+
+class GameWindow;
+class Image;
+
+// One run of the game in a fresh temporary working directory (removed afterwards), with no
+// standard input and both output streams captured to files outside that directory.
+// The constructor only prepares the directory; start() launches the process.
+class Game {
+  public:
+    explicit Game(GameOptions options = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // -- The working directory, before and after the run.
+    const std::string& cwd() const { return cwd_; }
+    std::string path(const std::string& relative) const { return cwd_ + "/" + relative; }
+    void writeFile(const std::string& relative, const std::string& bytes) const;
+    std::string readFile(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+    // Copies a file of the build tree's data directory to the given place below the working
+    // directory, creating the folders on the way; the default is "data/<name>", where
+    // localDataGameBinary() looks first.
+    void copyDataFile(const std::string& name, std::string relative = {}) const;
+    // Copies every data file (pictures and sounds) into "data/" except those named.
+    void copyDataFilesExcept(const std::vector<std::string>& missing) const;
+    // Takes away the game's right to create or replace files in its working directory. As
+    // root no permission bit stops a write, so then the game runs as the user "nobody" (the
+    // directory belongs to root and is mode 555); the score file stays writable, so the exit
+    // can still save.
+    void makeWorkingDirectoryReadOnly();
+
+    // -- The process.
+    void start();
+    // start(), then waits for the window and for the end of start-up (the score file has been
+    // read, so every picture and sound is loaded). Fails the test on timeout.
+    void startPlaying(Deadline deadline = kDefaultDeadline);
+    bool running();
+    // Waits for the process to end; StillRunning when it has not by the deadline.
+    ExitStatus waitForExit(Deadline deadline = kDefaultDeadline);
+    // Ends the process group with SIGKILL (the destructor does this too).
+    void kill();
+
+    // -- Output captured so far.
+    std::string out() const;
+    std::string err() const;
+    // Waits until the stream holds `text` at least `times` times; false on timeout or exit.
+    bool waitForOutput(Stream stream, const std::string& text, int times = 1,
+                       Deadline deadline = kDefaultDeadline);
+
+    // -- The window, found on the first call (waiting for it up to the default deadline).
+    GameWindow& window();
+    // Presses F10 and waits until the game has announced and completely rewritten shot.bmp,
+    // then loads it. Fails the test (and returns an empty image) on timeout.
+    Image screenshot(Deadline deadline = kDefaultDeadline);
+
+  private:
+    void keepFailureEvidence();
+
+    GameOptions options_;
+    std::string root_; // holds cwd_ and the captured streams
+    std::string cwd_;
+    std::string outPath_;
+    std::string errPath_;
+    bool unprivileged_ = false;
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+    std::unique_ptr<GameWindow> window_;
+};
+
+// ---- The window ----------------------------------------------------------------------------
+
+// The game's window, found by its caption. Coordinates are window coordinates (0..639,
+// 0..479). Mouse actions move the real pointer of the X server and press real buttons, the way
+// a player's mouse does; keys go to the window. A window id that went stale (the window was
+// recreated) is looked up again. Each action returns false when the window has gone, which
+// is no failure by itself: the game may have ended in answer to the action.
+class GameWindow {
+  public:
+    // Waits for a window captioned "Brakon OS4" on the display; fails the test (and throws) on
+    // timeout.
+    GameWindow(const VirtualDisplay& display, Deadline deadline = kDefaultDeadline);
+
+    // The id of the shown window captioned "Brakon OS4", if there is one now.
+    static std::optional<unsigned long> lookUp(const VirtualDisplay& display);
+
+    unsigned long id() const { return id_; }
+    bool moveMouse(int x, int y);
+    // Left is 1, middle 2, right 3.
+    bool click(int x, int y, int button = 1);
+    // Press here, release there: press() then release() at another place.
+    bool press(int x, int y, int button = 1);
+    bool release(int x, int y, int button = 1);
+    // An X key name: "Escape", "F10", "F11", "a", "space".
+    bool key(const std::string& name);
+    // Asks the game to close its window the way a window manager's close button does: a
+    // WM_DELETE_WINDOW message, which SDL turns into SDL_QUIT. (xdotool's windowclose destroys
+    // the window under SDL's feet and windowkill cuts the client's connection; SDL ends the
+    // process on the resulting X errors instead of delivering SDL_QUIT.)
+    bool close();
+
+  private:
+    // Looks the window up by its caption until the deadline; false when there is none.
+    bool find(Deadline deadline);
+    // Runs xdotool with the arguments, the window id put in place of "%w"; looks the window up
+    // again and retries once when the id went stale; false when the window is gone.
+    bool xdotool(const std::vector<std::string>& args);
+
+    const VirtualDisplay& display_;
+    unsigned long id_ = 0;
+};
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+
+// The game draws in 16 bits per pixel: a colour keeps 5 or 6 bits per channel, and SDL builds
+// widen them back to 8 bits slightly differently (31 becomes 248 or 255).
+constexpr int kColourTolerance = 8;
+bool nearColour(const Rgb& a, const Rgb& b, int tolerance = kColourTolerance);
+
+// A picture loaded from a BMP (SDL_LoadBMP) or any format SDL_image reads.
+class Image {
+  public:
+    Image() = default;
+    static Image loadBmp(const std::string& path);
+    static Image load(const std::string& path);
+
+    bool valid() const { return surface_ != nullptr; }
+    int width() const;
+    int height() const;
+    // Bits per pixel as stored in the file (BMPs keep theirs when loaded).
+    int bitsPerPixel() const;
+    Rgb at(int x, int y) const;
+    // The share of pixels of the top-left width x height area whose colours are near those
+    // of `other` at the same place.
+    double shareMatching(const Image& other, int width, int height,
+                         int tolerance = kColourTolerance) const;
+
+  private:
+    explicit Image(SDL_Surface* surface);
+    std::shared_ptr<SDL_Surface> surface_;
+};
+
+// Size and colour depth as a BMP file's header declares them, and whether the file is
+// complete (its length is the one the header declares).
+struct BmpHeader {
+    bool complete = false;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+BmpHeader readBmpHeader(const std::string& path);
+
+} // namespace e2e

@@ -1,0 +1,178 @@
+// The harness itself, on small stand-in programs instead of the game: the gameplay tests lean on
+// its process handling, its fast clock and its BMP checks.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace {
+
+e2e::GameOptions shellScript(const std::string& script) {
+    e2e::GameOptions options;
+    options.binary = "/bin/sh";
+    options.args = {"-c", script};
+    options.scoreFile.reset();
+    return options;
+}
+
+TEST(Harness, RunsInAFreshDirectoryWithCapturedStreams) {
+    e2e::Game game(shellScript("pwd; echo oops >&2; ls; read line || echo no-input; exit 3"));
+    game.writeFile("prepared", "x");
+
+    game.start();
+
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(3));
+    EXPECT_EQ(game.out(), game.cwd() + "\nprepared\nno-input\n");
+    EXPECT_EQ(game.err(), "oops\n");
+}
+
+// Whether the process is gone; a zombie waiting for its new parent counts as gone.
+bool processGone(const std::string& pid) {
+    const std::string stat = e2e::readFile("/proc/" + pid + "/stat");
+    const size_t end = stat.rfind(')');
+    return stat.empty() || (end != std::string::npos && stat.compare(end, 3, ") Z") == 0);
+}
+
+TEST(Harness, RemovesItsDirectoryAndEndsTheProcessGroup) {
+    std::string cwd;
+    std::string grandchild;
+    {
+        // A child of the program that outlives it would keep running after the test.
+        e2e::Game game(shellScript("sleep 600 & echo $!; sleep 600"));
+        cwd = game.cwd();
+        game.start();
+        ASSERT_TRUE(game.waitForOutput(e2e::Stream::Out, "\n"));
+        grandchild = game.out().substr(0, game.out().find('\n'));
+        EXPECT_TRUE(game.running());
+    }
+    EXPECT_FALSE(e2e::fileExists(cwd));
+    for (int wait = 0; wait < 100 && !processGone(grandchild); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(processGone(grandchild)) << "process " << grandchild << " still runs";
+}
+
+TEST(Harness, ReportsADeathBySignal) {
+    e2e::Game game(shellScript("kill -SEGV $$"));
+
+    game.start();
+
+    EXPECT_EQ(game.waitForExit(), (e2e::ExitStatus{e2e::ExitStatus::Kind::Signalled, 11}));
+}
+
+TEST(Harness, StillRunningAtTheDeadline) {
+    e2e::Game game(shellScript("sleep 600"));
+
+    game.start();
+
+    EXPECT_EQ(game.waitForExit(e2e::Deadline{50}), e2e::ExitStatus{});
+}
+
+// With the fast clock a child's clock runs ahead of the real one while it sleeps: it sleeps
+// three of its seconds in a few tenths of real ones. A slow machine only widens the gap.
+TEST(Harness, FastClockRunsTenTimesAsFast) {
+    if (!e2e::fastClockAvailable()) {
+        GTEST_SKIP() << "libfaketime is not installed";
+    }
+    e2e::GameOptions options = shellScript("sleep 3; date +%s");
+    options.fastClock = true;
+    e2e::Game game(options);
+
+    game.start();
+
+    ASSERT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    const long childTime = std::atol(game.out().c_str());
+    EXPECT_GE(childTime - static_cast<long>(std::time(nullptr)), 2) << game.out();
+}
+
+TEST(Harness, ReadsBmpHeaders) {
+    e2e::Game game(shellScript("true"));
+    // 14 + 40 bytes of headers and one 24-bit pixel padded to four bytes: 58 bytes.
+    std::string bmp(58, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[2] = 58;
+    bmp[18] = 1;  // width
+    bmp[22] = 1;  // height
+    bmp[28] = 24; // bits per pixel
+    game.writeFile("complete.bmp", bmp);
+    game.writeFile("truncated.bmp", bmp.substr(0, 56));
+
+    const e2e::BmpHeader complete = e2e::readBmpHeader(game.path("complete.bmp"));
+    EXPECT_TRUE(complete.complete);
+    EXPECT_EQ(complete.width, 1);
+    EXPECT_EQ(complete.height, 1);
+    EXPECT_EQ(complete.bitsPerPixel, 24);
+    EXPECT_FALSE(e2e::readBmpHeader(game.path("truncated.bmp")).complete);
+    EXPECT_FALSE(e2e::readBmpHeader(game.path("missing.bmp")).complete);
+}
+
+TEST(Harness, ComparesColoursWithinTheSixteenBitLoss) {
+    EXPECT_TRUE(e2e::nearColour({255, 0, 128}, {248, 4, 120}));
+    EXPECT_FALSE(e2e::nearColour({255, 0, 128}, {255, 0, 119}));
+}
+
+TEST(Harness, VirtualDisplaysAreSeparate) {
+    e2e::VirtualDisplay first;
+    e2e::VirtualDisplay second;
+    EXPECT_NE(first.name(), second.name());
+    e2e::GameOptions options = shellScript("xdotool getdisplaygeometry");
+    options.display = &second;
+    e2e::Game game(options);
+
+    game.start();
+
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.out(), "800 600\n");
+}
+
+// The stand-in window reports each press and release with the button and the window
+// coordinates, the way SDL hands them to the game.
+class WindowInput : public ::testing::Test {
+  protected:
+    WindowInput() {
+        options_.binary = BRAKON_E2E_INPUT_ECHO;
+        options_.display = &display_;
+        options_.scoreFile.reset();
+    }
+
+    e2e::VirtualDisplay display_;
+    e2e::GameOptions options_;
+};
+
+TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
+    e2e::Game echo(options_);
+    echo.start();
+
+    EXPECT_TRUE(echo.window().click(100, 50));
+    EXPECT_TRUE(echo.window().press(300, 200, 3));
+    EXPECT_TRUE(echo.window().release(639, 479, 3));
+    EXPECT_TRUE(echo.window().key("F10"));
+    EXPECT_TRUE(echo.window().close());
+
+    EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(echo.out(), "down 1 100 50\n"
+                          "up 1 100 50\n"
+                          "down 3 300 200\n"
+                          "up 3 639 479\n"
+                          "key 291\n"
+                          "quit\n");
+}
+
+TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
+    e2e::Game echo(options_);
+    echo.start();
+    echo.window().close();
+    ASSERT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+
+    EXPECT_FALSE(echo.window().key("a"));
+    EXPECT_FALSE(echo.window().click(1, 1));
+    EXPECT_FALSE(echo.window().close());
+}
+
+} // namespace

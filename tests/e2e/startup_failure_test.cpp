@@ -1,0 +1,145 @@
+// Start-up: what the game says and leaves behind when the video device, the sound device or a
+// data file is missing, and where it finds its data files.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Best results 12 kills and 1200 points. A start-up that fails never read them, so it must
+// not write its zeros over them.
+const std::string kStoredScores("\x00\x0C\x04\xB0", 4);
+
+// Runs the game to its end and checks that it failed with exactly `expectedErr` and left the
+// score file as it was.
+void expectFailedStart(e2e::Game& game, const std::string& expectedErr) {
+    const long long scoresWritten = e2e::modificationTime(game.path("brakon.scores"));
+    const std::vector<std::string> filesBefore = e2e::listDirectory(game.cwd());
+
+    game.start();
+
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(1));
+    EXPECT_EQ(game.err(), expectedErr);
+    EXPECT_EQ(game.out(), "");
+    EXPECT_EQ(game.readFile("brakon.scores"), kStoredScores);
+    EXPECT_EQ(e2e::modificationTime(game.path("brakon.scores")), scoresWritten);
+    EXPECT_EQ(e2e::listDirectory(game.cwd()), filesBefore);
+}
+
+TEST(StartupFailure, NoVideoDevice) {
+    e2e::GameOptions options;
+    options.display = nullptr; // the X11 driver finds no display to talk to
+    options.videoDriver = "x11";
+    options.scoreFile = kStoredScores;
+    e2e::Game game(options);
+
+    expectFailedStart(game, "Unable to init SDL: No available video device\n");
+}
+
+TEST(StartupFailure, NoAudioDevice) {
+    e2e::VirtualDisplay display;
+    e2e::GameOptions options;
+    options.display = &display;
+    // SDL knows no such driver, so opening the mixer fails after the window is open.
+    options.audioDriver = "no-such-audio-driver";
+    options.scoreFile = kStoredScores;
+    e2e::Game game(options);
+
+    expectFailedStart(game, "Unable to open audio: No available audio device\n");
+}
+
+struct MissingFileCase {
+    const char* file;
+    const char* loaderLine;
+};
+
+class MissingDataFile : public ::testing::TestWithParam<MissingFileCase> {};
+
+// The game built with the data directory "data/" tries "data/<name>", then the bare name.
+TEST_P(MissingDataFile, EndsWithTheLoaderLineAndTheException) {
+    e2e::VirtualDisplay display;
+    e2e::GameOptions options;
+    options.binary = e2e::localDataGameBinary();
+    options.display = &display;
+    options.scoreFile = kStoredScores;
+    e2e::Game game(options);
+    game.copyDataFilesExcept({GetParam().file});
+
+    expectFailedStart(game, std::string(GetParam().loaderLine) +
+                                "\nException caught: Unable to load resources\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingDataFile,
+    ::testing::Values(
+        // The first resource: nothing loaded before it.
+        MissingFileCase{"background.png", "Unable to load image data/background.png or "
+                                          "background.png"},
+        // An image with a colour key, after the background loaded.
+        MissingFileCase{"bitmaps.png", "Unable to load image data/bitmaps.png or bitmaps.png"},
+        // The last resource: every other one is loaded and must be released.
+        MissingFileCase{"gasp.wav", "Unable to load sound data/gasp.wav or gasp.wav"}),
+    [](const auto& test) {
+        std::string name = test.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+class BareNameDataFile : public ::testing::TestWithParam<const char*> {};
+
+// A file missing from the data directory but present under its bare name in the working
+// directory loads without a word, and the game plays.
+TEST_P(BareNameDataFile, LoadsSilently) {
+    e2e::VirtualDisplay display;
+    e2e::GameOptions options;
+    options.binary = e2e::localDataGameBinary();
+    options.display = &display;
+    e2e::Game game(options);
+    game.copyDataFilesExcept({GetParam()});
+    game.copyDataFile(GetParam(), GetParam());
+
+    game.startPlaying();
+    game.window().key("Escape");
+
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BareNameDataFile,
+                         ::testing::Values("background.png", "bitmaps.png", "gasp.wav"),
+                         [](const auto& test) {
+                             std::string name = test.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// The share of the screenshot that must show the playfield picture: the enemies, the HUD and
+// the cursor cover the rest.
+constexpr double kPlayfieldShare = 0.9;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// With a background in both places, the one in the data directory is shown. The bare name
+// holds another valid picture (the sprite atlas), so taking the wrong one would show.
+TEST(DataFileInBothPlaces, IsTakenFromTheDataDirectory) {
+    e2e::VirtualDisplay display;
+    e2e::GameOptions options;
+    options.binary = e2e::localDataGameBinary();
+    options.display = &display;
+    e2e::Game game(options);
+    game.copyDataFilesExcept({});
+    game.copyDataFile("bitmaps.png", "background.png");
+
+    game.startPlaying();
+    const e2e::Image shot = game.screenshot();
+    game.window().key("Escape");
+
+    ASSERT_TRUE(shot.valid());
+    const e2e::Image playfield = e2e::Image::load(e2e::buildDataDir() + "background.png");
+    EXPECT_GE(shot.shareMatching(playfield, kScreenWidth, kScreenHeight), kPlayfieldShare);
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.err(), "");
+}
+
+} // namespace

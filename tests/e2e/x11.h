@@ -1,0 +1,19 @@
+// The few Xlib calls of the harness, kept apart: Xlib's macros (None, Status, Bool) clash with
+// other headers.
+#pragma once
+
+#include <string>
+
+namespace e2e::x11 {
+
+// Whether a client can connect to the display.
+bool answers(const std::string& display);
+
+// Sends the window the WM_DELETE_WINDOW message that a window manager sends when its close
+// button is pressed; false when the window does not exist (any more).
+bool requestClose(const std::string& display, unsigned long window);
+
+// Whether a window covering the whole screen is shown (mapped and viewable) at the top level.
+bool fullScreenWindowShown(const std::string& display);
+
+} // namespace e2e::x11
