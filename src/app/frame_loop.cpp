@@ -102,8 +102,6 @@ void dispatchEvent(const SDL_Event& event) {
 // The picture as it stands when the key is handled, before this frame draws anything.
 void saveScreenshot() {
     std::cout << "Saving screenshot to " << screenshotName << std::endl;
-    // SDL 1.2 judges a save by whether an error message is pending, so clear any stale one.
-    SDL_ClearError();
     SDL_RWops* file = SDL_RWFromFile(screenshotName, "wb");
     if (!file || SDL_SaveBMP_RW(screen, file, 1) != 0) {
         std::cerr << "Unable to save screenshot: " << SDL_GetError() << std::endl;
