@@ -9,8 +9,7 @@
 namespace {
 
 void printVersion() {
-    std::cout << "Brakon version " << BRAKON_VERSION << " compiled with sound support"
-              << std::endl;
+    std::cout << "Brakon version " << BRAKON_VERSION << " compiled with sound support" << std::endl;
 }
 
 void printHelp() {

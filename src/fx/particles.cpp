@@ -64,8 +64,8 @@ void ParticleSystem::launchParticle(Particle& p) const {
     // A random head start, so that a burst's particles do not all leave the same pixel.
     stepParticle(p, static_cast<uint32_t>(randomFraction(100.0f)));
 
-    const float life = std::fma(lifetime * static_cast<float>(std::rand()), randScale,
-                                0.1f * lifetime);
+    const float life =
+        std::fma(lifetime * static_cast<float>(std::rand()), randScale, 0.1f * lifetime);
     p.ttl = static_cast<uint32_t>(life);
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 struct Particle {
-    float x;  // left edge of the square
-    float y;  // top edge of the square
-    float vx; // pixels per 100 ms
-    float vy; // pixels per 100 ms, negative is upward
+    float x;         // left edge of the square
+    float y;         // top edge of the square
+    float vx;        // pixels per 100 ms
+    float vy;        // pixels per 100 ms, negative is upward
     uint32_t ttl;    // milliseconds left to live; 0 is dead
     uint32_t maxTtl; // reference for the colour fade
 };

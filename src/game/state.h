@@ -15,8 +15,8 @@ struct Enemy {
 struct Grenade {
     float x;
     float y;
-    float vx; // pixels per 100 ms
-    float vy; // pixels per 100 ms, positive downward
+    float vx;        // pixels per 100 ms
+    float vy;        // pixels per 100 ms, positive downward
     int32_t targetY; // the row it lands on: the row that was clicked
 };
 

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Enemies walk in rows whose tops lie from 310 down to 430.
-constexpr int firstRow = 310;
-constexpr int rowSpan = 120;
-
 // The breach line runs from (290, 310) to (390, 430), in front of the oil works.
 constexpr int breachTopX = 290;
 constexpr float breachRun = 100.0f;
@@ -29,7 +25,7 @@ constexpr int bonusBaseY = 340, bonusSpanY = 70;
 constexpr uint32_t stepMs = 100;
 
 Enemy enteringEnemy(const SDL_Rect& sprite) {
-    return Enemy{-sprite.w, randomCoord(firstRow, rowSpan), 0};
+    return Enemy{-sprite.w, randomCoord(firstEnemyRow, enemyRowSpan), 0};
 }
 
 // Advances an animation frame once its 100 ms have passed, counting from the frame that showed
@@ -94,6 +90,6 @@ void advanceEnemies(uint32_t now) {
 }
 
 bool isBreaching(int x, int y) {
-    const float depth = static_cast<float>(y - firstRow) / static_cast<float>(rowSpan);
+    const float depth = static_cast<float>(y - firstEnemyRow) / static_cast<float>(enemyRowSpan);
     return x >= breachTopX + static_cast<int>(depth * breachRun);
 }

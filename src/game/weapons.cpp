@@ -26,7 +26,6 @@ constexpr int dropHeight = 400;
 constexpr float gravity = 9.81f;
 
 // Where enemies blown up by a grenade walk in again.
-constexpr int firstRow = 310, rowSpan = 120;
 constexpr int respawnBaseX = -100;
 constexpr int lightRespawnSpanX = 90;
 constexpr int heavyRespawnSpanX = 70;
@@ -101,7 +100,7 @@ void blastEnemies(std::list<Enemy>& enemies, int x, int y, bool heavy) {
         score(blastPoints);
         // Blown back off screen, the enemy walks in again.
         e.x = randomCoord(respawnBaseX, heavy ? heavyRespawnSpanX : lightRespawnSpanX);
-        e.y = randomCoord(firstRow, rowSpan);
+        e.y = randomCoord(firstEnemyRow, enemyRowSpan);
         e.hits = 0;
     }
 }
@@ -141,8 +140,8 @@ void throwGrenade(int x, int y) {
         return;
     }
     grenades = static_cast<uint8_t>(grenades - 1);
-    grenadesInFlight.push_back(Grenade{static_cast<float>(x), static_cast<float>(y - dropHeight),
-                                       0.0f, 0.0f, y});
+    grenadesInFlight.push_back(
+        Grenade{static_cast<float>(x), static_cast<float>(y - dropHeight), 0.0f, 0.0f, y});
 }
 
 void updateGrenades(float dt) {

@@ -25,8 +25,8 @@ constexpr int quitButtonY = 335;
 
 void drawPanel() {
     for (const PanelLayer& layer : panelLayers) {
-        SDL_Rect rect = makeRect((screen->w - layer.w) / 2, (screen->h - layer.h) / 2, layer.w,
-                                 layer.h);
+        SDL_Rect rect =
+            makeRect((screen->w - layer.w) / 2, (screen->h - layer.h) / 2, layer.w, layer.h);
         SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, layer.r, layer.g, layer.b));
     }
 }

@@ -19,8 +19,8 @@ bool onGround(int x, int y) {
     if (y <= horizonRow) {
         return false;
     }
-    const int edge = edgeTopX + static_cast<int>(static_cast<float>(y - horizonRow) / edgeRows *
-                                                 edgeRun);
+    const int edge =
+        edgeTopX + static_cast<int>(static_cast<float>(y - horizonRow) / edgeRows * edgeRun);
     return x <= edge;
 }
 

@@ -1,0 +1,275 @@
+// The game in a browser page. Emscripten brings its own SDL 1.2, drawn on the page's canvas;
+// this file fills in what that SDL lacks or does differently, so that the game, effect and HUD
+// code stays the same for the desktop and the browser. Built only for the browser.
+//
+// The definitions below take the place of the SDL functions of the same names (the linker
+// prefers them to Emscripten's JavaScript ones), so they keep SDL's own signatures.
+
+#include "app/platform.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+// The page's side of these, in src/app/web_platform.js.
+extern "C" {
+void brakon_web_sleep(int ms);
+int brakon_web_page_closing();
+void brakon_web_set_pointer_visible(int visible);
+void brakon_web_file_name_of(int rwops, char* buffer, int size);
+void brakon_web_offer_download(const char* path, const char* mimeType);
+}
+
+namespace {
+
+// The page gets control back for at least ms milliseconds (0: until it is ready to show the
+// next frame). When the player closes the tab the page wakes the game at once and it sees a
+// window-close event, which ends it the way closing the desktop window does.
+void sleepOnPage(int ms) {
+    brakon_web_sleep(ms);
+    static bool quitSent = false;
+    if (!quitSent && brakon_web_page_closing()) {
+        quitSent = true;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+// Colour keys by surface; a key counts only while the surface's flag says it has one, so a
+// surface that reuses a freed one's address inherits nothing.
+std::unordered_map<const SDL_Surface*, Uint32> colourKeys;
+
+bool colourKeyOf(const SDL_Surface* surface, Uint32& key) {
+    const auto found = colourKeys.find(surface);
+    if (!(surface->flags & SDL_SRCCOLORKEY) || found == colourKeys.end()) {
+        return false;
+    }
+    key = found->second;
+    return true;
+}
+
+// The canvas stores pixels with an alpha channel and blits blend with it: a keyed pixel becomes
+// fully transparent, and so it is never drawn, the same as a colour-keyed blit.
+void clearKeyedPixels(SDL_Surface* surface, Uint32 key) {
+    const Uint32 colourBits = ~surface->format->Amask;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & colourBits) == (key & colourBits)) {
+                row[x] = 0;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+int shiftOf(Uint32 mask) {
+    int shift = 0;
+    while (mask != 0 && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+void putLittleEndian(std::FILE* file, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        std::fputc(static_cast<int>((value >> (8 * i)) & 0xff), file);
+    }
+}
+
+// An uncompressed 24-bit BMP, bottom row first, as SDL writes a 16-bit screen.
+bool writeBmp(SDL_Surface* surface, const char* path) {
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel != 4) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        return false;
+    }
+    const uint32_t width = static_cast<uint32_t>(surface->w);
+    const uint32_t height = static_cast<uint32_t>(surface->h);
+    const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+    const uint32_t headerBytes = 14 + 40;
+    const uint32_t imageBytes = rowBytes * height;
+    constexpr uint32_t pixelsPerMetre = 2835; // 72 dpi
+
+    std::fputs("BM", file);
+    putLittleEndian(file, headerBytes + imageBytes, 4);
+    putLittleEndian(file, 0, 4);
+    putLittleEndian(file, headerBytes, 4);
+    putLittleEndian(file, 40, 4);
+    putLittleEndian(file, width, 4);
+    putLittleEndian(file, height, 4);
+    putLittleEndian(file, 1, 2);  // planes
+    putLittleEndian(file, 24, 2); // bits per pixel
+    putLittleEndian(file, 0, 4);  // no compression
+    putLittleEndian(file, imageBytes, 4);
+    putLittleEndian(file, pixelsPerMetre, 4);
+    putLittleEndian(file, pixelsPerMetre, 4);
+    putLittleEndian(file, 0, 4); // colours used
+    putLittleEndian(file, 0, 4); // important colours
+
+    const int redShift = shiftOf(format.Rmask);
+    const int greenShift = shiftOf(format.Gmask);
+    const int blueShift = shiftOf(format.Bmask);
+    SDL_LockSurface(surface);
+    for (uint32_t y = height; y-- > 0;) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          y * static_cast<uint32_t>(surface->pitch));
+        for (uint32_t x = 0; x < width; ++x) {
+            const Uint32 pixel = row[x];
+            std::fputc(static_cast<int>((pixel & format.Bmask) >> blueShift), file);
+            std::fputc(static_cast<int>((pixel & format.Gmask) >> greenShift), file);
+            std::fputc(static_cast<int>((pixel & format.Rmask) >> redShift), file);
+        }
+        for (uint32_t pad = width * 3; pad < rowBytes; ++pad) {
+            std::fputc(0, file);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    const bool failed = std::ferror(file) != 0;
+    return std::fclose(file) == 0 && !failed;
+}
+
+bool pointerVisible = true;
+
+// Clips a blit the way SDL 1.2 does: the source to its surface, the destination (the source's
+// size at the given corner) to the target's clip rectangle, each cut carried over to the other.
+bool clipBlit(const SDL_Surface* source, SDL_Rect& from, const SDL_Surface* target, SDL_Rect& to) {
+    auto cut = [](int& start, int& length, int& otherStart, int low, int high) {
+        if (start < low) {
+            length -= low - start;
+            otherStart += low - start;
+            start = low;
+        }
+        if (start + length > high) {
+            length = high - start;
+        }
+    };
+    cut(from.x, from.w, to.x, 0, source->w);
+    cut(from.y, from.h, to.y, 0, source->h);
+    to.w = from.w;
+    to.h = from.h;
+    const SDL_Rect& clip = target->clip_rect;
+    const int clipRight = std::min(clip.x + clip.w, target->w);
+    const int clipBottom = std::min(clip.y + clip.h, target->h);
+    cut(to.x, to.w, from.x, std::max(clip.x, 0), clipRight);
+    cut(to.y, to.h, from.y, std::max(clip.y, 0), clipBottom);
+    from.w = to.w;
+    from.h = to.h;
+    return to.w > 0 && to.h > 0;
+}
+
+} // namespace
+
+void platformYield() {
+    sleepOnPage(0);
+}
+
+// Emscripten's SDL has no blocking wait: poll, and let the page run between the polls.
+int SDL_WaitEvent(SDL_Event* event) {
+    while (!SDL_PollEvent(event)) {
+        sleepOnPage(10);
+    }
+    if (event->type == SDL_MOUSEBUTTONUP) std::fprintf(stderr, "dbg up %d %d\n", event->button.x, event->button.y);
+    return 1;
+}
+
+// Emscripten's SDL draws a blit but leaves the destination rectangle as it was given; SDL 1.2
+// writes back the part actually drawn, which the game uses as the game-over buttons' click
+// boxes. The clipped copy is drawn with Emscripten's own blit, at its own size.
+int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target,
+                  SDL_Rect* targetRect) {
+    if (!source || !target) {
+        return -1;
+    }
+    SDL_Rect from = sourceRect ? *sourceRect : SDL_Rect{0, 0, source->w, source->h};
+    SDL_Rect to{targetRect ? targetRect->x : 0, targetRect ? targetRect->y : 0, 0, 0};
+    const bool visible = clipBlit(source, from, target, to);
+    if (!visible) {
+        to.w = to.h = 0;
+    }
+    if (targetRect) {
+        if (from.w == 73) std::fprintf(stderr, "dbg blit %d %d %d %d\n", to.x, to.y, to.w, to.h);
+        *targetRect = to;
+    }
+    return visible ? SDL_UpperBlitScaled(source, &from, target, &to) : 0;
+}
+
+// Emscripten's SDL ignores colour keys; remember the key for SDL_DisplayFormat.
+int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
+    if (!surface) {
+        return -1;
+    }
+    if (flag & SDL_SRCCOLORKEY) {
+        surface->flags |= SDL_SRCCOLORKEY;
+        colourKeys[surface] = key;
+    } else {
+        surface->flags &= ~static_cast<Uint32>(SDL_SRCCOLORKEY);
+        colourKeys.erase(surface);
+    }
+    return 0;
+}
+
+// A copy in the screen's format; a colour key is carried over by making the keyed pixels
+// transparent.
+SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (!surface || !display) {
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurface(surface, display->format, 0);
+    if (!converted) {
+        return nullptr;
+    }
+    Uint32 key = 0;
+    if (colourKeyOf(surface, key)) {
+        clearKeyedPixels(converted, key);
+        converted->flags |= SDL_SRCCOLORKEY;
+        colourKeys[converted] = key;
+    }
+    return converted;
+}
+
+// Emscripten's SDL can hide the pointer only by locking it in full screen; the game only wants
+// its own cursor drawn instead of the system's, which the canvas's style does.
+int SDL_ShowCursor(int toggle) {
+    const int wasVisible = pointerVisible ? SDL_ENABLE : SDL_DISABLE;
+    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
+        pointerVisible = toggle == SDL_ENABLE;
+        brakon_web_set_pointer_visible(pointerVisible ? 1 : 0);
+    }
+    return wasVisible;
+}
+
+// The file is written to the page's file system as the desktop game writes it, then offered to
+// the player as a download, which is where a browser keeps such a picture. The page's copy is
+// removed again: it would otherwise go into the browser's storage with the best results.
+int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination, int freeDestination) {
+    if (!destination) {
+        return -1;
+    }
+    const int rwops = static_cast<int>(reinterpret_cast<uintptr_t>(destination));
+    char name[256] = {};
+    brakon_web_file_name_of(rwops, name, sizeof name);
+    if (freeDestination) {
+        SDL_FreeRW(destination);
+    }
+    if (!surface || name[0] == '\0' || !writeBmp(surface, name)) {
+        SDL_SetError("Unable to write the picture");
+        return -1;
+    }
+    brakon_web_offer_download(name, "image/bmp");
+    std::remove(name);
+    return 0;
+}

@@ -1,0 +1,157 @@
+// What the gameplay tests share: a round put back to its starting values before every test, a
+// freshly loaded playfield picture, a silent mixer, and small helpers that compare whole surfaces
+// and look at what the mixer is playing.
+#pragma once
+
+#include "fx/particles.h"
+#include "game/state.h"
+#include "hud/resources.h"
+#include "support/sdl_test_main.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <vector>
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The playfield exactly as it is on disk, in the display format the game uses.
+inline Surface freshBackground() {
+    return Surface(loadImage("background.png", false));
+}
+
+// A pixel-for-pixel copy in the display format (the screen and the background both have it).
+inline Surface copyOf(SDL_Surface* surface) {
+    return Surface(SDL_DisplayFormat(surface));
+}
+
+// Draws one atlas cell the way every sprite of the game is drawn: colour-keyed, clipped.
+inline void blitCell(SDL_Surface* target, SDL_Rect cell, int x, int y) {
+    SDL_Rect destination{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(spriteSheet, &cell, target, &destination);
+}
+
+inline long differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    long count = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (!(pixelAt(a, x, y) == pixelAt(b, x, y))) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+inline bool playingOn(int channel, Mix_Chunk* sample) {
+    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sample;
+}
+
+// How many channels are playing the sample right now.
+inline int channelsPlaying(Mix_Chunk* sample) {
+    int count = 0;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        count += playingOn(channel, sample) ? 1 : 0;
+    }
+    return count;
+}
+
+inline int channelsPlayingAnything() {
+    return Mix_Playing(-1);
+}
+
+// The game's random coordinate rule worked out by hand from one rand() value: single precision
+// throughout, then truncated toward zero.
+inline int coordFromDraw(int draw, int base, int span) {
+    return static_cast<int>(static_cast<float>(draw) * static_cast<float>(span) * 0x1p-31f +
+                            static_cast<float>(base));
+}
+
+struct Point {
+    int x;
+    int y;
+};
+
+// A lasting mark expected on the playfield: the atlas cell and where its corner lands.
+struct Stamp {
+    SDL_Rect cell;
+    Point at;
+};
+
+using Preset = void (*)(uint16_t, uint16_t);
+
+// The start colours of the systems an effect preset appends, to recognise its systems by.
+inline std::vector<SDL_Color> signatureOf(Preset preset) {
+    std::list<ParticleSystem> saved;
+    saved.swap(particleSystems);
+    preset(0, 0);
+    std::vector<SDL_Color> colours;
+    for (const ParticleSystem& system : particleSystems) {
+        colours.push_back(system.startColour);
+    }
+    particleSystems.swap(saved);
+    return colours;
+}
+
+inline bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+class GameTest : public ::testing::Test {
+  protected:
+    static constexpr unsigned seed = 20240611;
+
+    void SetUp() override {
+        heavyEnemies.clear();
+        lightEnemies.clear();
+        grenadesInFlight.clear();
+        particleSystems.clear();
+        kills = 0;
+        points = 0;
+        grenades = startGrenades;
+        running = 1;
+        roundOver = 0;
+        bonusVisible = 0;
+        bonusDeadline = 0;
+        bonusX = 0;
+        bonusY = 0;
+        lightFrame = 0;
+        lightFrameTime = 0;
+        heavyFrame = 0;
+        heavyFrameTime = 0;
+        advanceTime = 0;
+        roundEndDeadline = 0;
+        burstTime = 0;
+        SDL_FreeSurface(background);
+        background = nullptr;
+        background = loadImage("background.png", false);
+        fresh = freshBackground();
+        Mix_HaltChannel(-1);
+        flushEvents();
+        std::srand(seed);
+    }
+
+    void TearDown() override {
+        Mix_HaltChannel(-1);
+        flushEvents();
+    }
+
+    // The unmarked playfield with the given stamps, to compare `background` with.
+    Surface withStamps(const std::vector<Stamp>& stamps) const {
+        Surface want = copyOf(fresh.get());
+        for (const Stamp& stamp : stamps) {
+            blitCell(want.get(), stamp.cell, stamp.at.x, stamp.at.y);
+        }
+        return want;
+    }
+
+    // The unmarked playfield, to build expected pictures from.
+    Surface fresh;
+};

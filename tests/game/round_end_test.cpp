@@ -1,0 +1,247 @@
+#include "game_fixture.h"
+
+#include "fx/effects.h"
+#include "game/round_end.h"
+#include "hud/atlas.h"
+#include "hud/scores.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t breachFrame = 10000;
+constexpr uint32_t sequenceEnd = breachFrame + 5000;
+
+// Where the player releases the mouse over the panel's new-game button.
+constexpr int newGameX = 300, newGameY = 315;
+
+void pushButtonRelease(int x, int y) {
+    SDL_Event event{};
+    event.button.type = SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+}
+
+void pushEscape() {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+}
+
+// So that a game-over screen that ignores the click ends the wait (as a quit) instead of
+// hanging the test.
+void pushQuitBackstop() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+size_t fountainsRunning() {
+    size_t count = 0;
+    for (const ParticleSystem& system : particleSystems) {
+        count += system.continuous ? 1 : 0;
+    }
+    return count;
+}
+
+class RoundEndTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        roundOver = 1;
+        bestKills = 0;
+        bestPoints = 0;
+        explosionSystems = signatureOf(spawnExplosion).size();
+    }
+
+    void TearDown() override {
+        SDL_ShowCursor(SDL_DISABLE);
+        GameTest::TearDown();
+    }
+
+    size_t salvosFired() const {
+        return (particleSystems.size() - fountainsRunning()) / (3 * explosionSystems);
+    }
+
+    size_t explosionSystems = 0;
+};
+
+TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
+    burstTime = breachFrame + 300; // whatever it was, the first salvo does not wait for it
+    updateRoundEnd(breachFrame);
+    EXPECT_EQ(roundEndDeadline, sequenceEnd);
+    EXPECT_EQ(burstTime, breachFrame + 500);
+    EXPECT_EQ(roundOver, 1);
+
+    ASSERT_EQ(particleSystems.size(), 2 + 3 * explosionSystems);
+    auto system = particleSystems.begin();
+    const Point wells[] = {{432, 270}, {541, 275}};
+    for (const Point& well : wells) {
+        EXPECT_TRUE(system->continuous);
+        EXPECT_EQ(system->originX, well.x);
+        EXPECT_EQ(system->originY, well.y);
+        ++system;
+    }
+    // Each explosion's systems share its point; read the three points back from them.
+    const std::vector<SDL_Color> explosion = signatureOf(spawnExplosion);
+    std::vector<Point> bursts;
+    for (int burst = 0; burst < 3; ++burst) {
+        const Point at{system->originX, system->originY};
+        EXPECT_GE(at.x, 421);
+        EXPECT_LE(at.x, 624);
+        EXPECT_GE(at.y, 327);
+        EXPECT_LE(at.y, 362);
+        for (const SDL_Color& colour : explosion) {
+            EXPECT_FALSE(system->continuous);
+            EXPECT_EQ(system->originX, at.x);
+            EXPECT_EQ(system->originY, at.y);
+            EXPECT_TRUE(sameColour(system->startColour, colour));
+            ++system;
+        }
+        bursts.push_back(at);
+    }
+    // Wreck, crater, wreck, each at its own offset from its burst.
+    Surface want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
+                               {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
+                               {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
+    EXPECT_EQ(differingPixels(background, want.get()), 0);
+    EXPECT_EQ(channelsPlaying(explodeSound), 1);
+    EXPECT_EQ(channelsPlayingAnything(), 1);
+}
+
+TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
+    updateRoundEnd(breachFrame);
+    const struct {
+        uint32_t now;
+        size_t salvos;
+        uint32_t nextBurst;
+    } frames[] = {
+        {breachFrame + 1, 1, breachFrame + 500},     {breachFrame + 500, 1, breachFrame + 500},
+        {breachFrame + 501, 2, breachFrame + 1001},  {breachFrame + 1001, 2, breachFrame + 1001},
+        {breachFrame + 1700, 3, breachFrame + 2200},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.now);
+        Mix_HaltChannel(-1);
+        const size_t before = salvosFired();
+        updateRoundEnd(frame.now);
+        EXPECT_EQ(salvosFired(), frame.salvos);
+        EXPECT_EQ(burstTime, frame.nextBurst);
+        EXPECT_EQ(channelsPlaying(explodeSound), frame.salvos > before ? 1 : 0);
+        EXPECT_EQ(fountainsRunning(), 2u);
+    }
+}
+
+TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
+    updateRoundEnd(breachFrame);
+    roundOver = 1; // another enemy reaches the line
+    updateRoundEnd(breachFrame + 2000);
+    EXPECT_EQ(roundEndDeadline, sequenceEnd);
+    EXPECT_EQ(fountainsRunning(), 2u);
+
+    // At the deadline itself the sequence still runs; a game-over screen would take the Escape.
+    pushEscape();
+    updateRoundEnd(sequenceEnd);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(roundOver, 1);
+    EXPECT_EQ(roundEndDeadline, sequenceEnd);
+}
+
+TEST_F(RoundEndTest, QuitOnTheGameOverScreenLeavesTheRoundAsItWas) {
+    kills = 42;
+    points = 990;
+    grenades = 1;
+    heavyEnemies = {{300, 320, 2}};
+    lightEnemies = {{291, 310, 0}, {100, 400, 0}};
+    grenadesInFlight = {{150.0f, 200.0f, 0.0f, 3.0f, 420}};
+    bonusVisible = 1;
+    bonusX = 120;
+    bonusY = 380;
+    updateRoundEnd(breachFrame);
+
+    pushEscape();
+    pushButtonRelease(newGameX, newGameY); // would start a new game if the Escape were lost
+    updateRoundEnd(sequenceEnd + 1);
+
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(roundOver, 0);
+    EXPECT_EQ(roundEndDeadline, 0u);
+    EXPECT_EQ(bestKills, 42);
+    EXPECT_EQ(bestPoints, 990);
+    EXPECT_EQ(kills, 42);
+    EXPECT_EQ(points, 990);
+    EXPECT_EQ(grenades, 1);
+    ASSERT_EQ(heavyEnemies.size(), 1u);
+    EXPECT_EQ(heavyEnemies.front().hits, 2);
+    ASSERT_EQ(lightEnemies.size(), 2u);
+    EXPECT_EQ(lightEnemies.front().x, 291);
+    ASSERT_EQ(grenadesInFlight.size(), 1u);
+    EXPECT_EQ(grenadesInFlight.front().y, 200.0f);
+    EXPECT_EQ(bonusVisible, 1);
+    EXPECT_EQ(fountainsRunning(), 2u);
+}
+
+TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
+    kills = 42;
+    points = 990;
+    grenades = 0;
+    heavyEnemies = {{300, 320, 2}, {10, 400, 4}};
+    lightEnemies = {{291, 310, 0}, {100, 400, 0}, {0, 350, 0}};
+    grenadesInFlight = {{150.0f, 200.0f, 0.0f, 3.0f, 420}};
+    heavyFrame = 1;
+    heavyFrameTime = 9950;
+    lightFrame = 3;
+    lightFrameTime = 9960;
+    advanceTime = 9970;
+    stampCrater(200, 400);
+    stampRemains(100, 380);
+    updateRoundEnd(breachFrame);
+    updateRoundEnd(breachFrame + 600);
+    ASSERT_GT(differingPixels(background, fresh.get()), 0);
+
+    pushButtonRelease(newGameX, newGameY);
+    pushQuitBackstop();
+    const uint32_t before = SDL_GetTicks();
+    updateRoundEnd(sequenceEnd + 1);
+
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(roundOver, 0);
+    EXPECT_EQ(roundEndDeadline, 0u);
+    EXPECT_EQ(grenades, 3);
+    EXPECT_EQ(kills, 0);
+    EXPECT_EQ(points, 0);
+    EXPECT_TRUE(grenadesInFlight.empty());
+    EXPECT_TRUE(particleSystems.empty()); // the fountains too
+    // The first wave of every game.
+    ASSERT_EQ(heavyEnemies.size(), 1u);
+    EXPECT_EQ(heavyEnemies.front().x, -34);
+    EXPECT_EQ(heavyEnemies.front().hits, 0);
+    ASSERT_EQ(lightEnemies.size(), 2u);
+    for (const Enemy& e : lightEnemies) {
+        EXPECT_EQ(e.x, -10);
+        EXPECT_GE(e.y, 310);
+        EXPECT_LE(e.y, 430);
+    }
+    EXPECT_EQ(bonusVisible, 1);
+    EXPECT_GE(bonusDeadline, before + 5000);
+    // Every mark of the last round is gone, and the clean picture is on the screen.
+    EXPECT_EQ(differingPixels(background, fresh.get()), 0);
+    EXPECT_EQ(differingPixels(screen, fresh.get()), 0);
+    // The game draws its own cursor again.
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    // Carried over from one round to the next.
+    EXPECT_EQ(heavyFrame, 1);
+    EXPECT_EQ(heavyFrameTime, 9950u);
+    EXPECT_EQ(lightFrame, 3);
+    EXPECT_EQ(lightFrameTime, 9960u);
+    EXPECT_EQ(advanceTime, 9970u);
+    EXPECT_EQ(bestKills, 42);
+    EXPECT_EQ(bestPoints, 990);
+}
+
+} // namespace
