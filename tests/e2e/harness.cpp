@@ -237,6 +237,10 @@ std::string currentTestName() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name =
         info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "unknown";
+    // The same test runs on both SDL builds, possibly at the same time.
+    if (sdl() == Sdl::Compat) {
+        name = std::string(nameOf(Sdl::Compat)) + "." + name;
+    }
     std::replace(name.begin(), name.end(), '/', '_');
     return name;
 }
@@ -266,6 +270,31 @@ bool fastClockAvailable() {
 }
 const std::string& failureDir() {
     static const std::string path = BRAKON_E2E_FAILURE_DIR;
+    return path;
+}
+
+Sdl sdl() {
+    static const Sdl chosen = [] {
+        const char* value = std::getenv("BRAKON_E2E_SDL");
+        const std::string name = value != nullptr ? value : "";
+        if (name.empty() || name == nameOf(Sdl::Classic)) {
+            return Sdl::Classic;
+        }
+        if (name == nameOf(Sdl::Compat)) {
+            return Sdl::Compat;
+        }
+        throw std::runtime_error("BRAKON_E2E_SDL is \"" + name +
+                                 "\"; it can be \"classic\" or \"compat\"");
+    }();
+    return chosen;
+}
+
+const char* nameOf(Sdl build) {
+    return build == Sdl::Compat ? "compat" : "classic";
+}
+
+const std::string& sdl12CompatLibrary() {
+    static const std::string path = BRAKON_E2E_SDL12_COMPAT;
     return path;
 }
 
@@ -458,6 +487,9 @@ void Game::start() {
     if (options_.fastClock && !fastClockAvailable()) {
         fail("fastClock needs libfaketime; check fastClockAvailable()");
     }
+    if (options_.sdl == Sdl::Compat && !fileExists(sdl12CompatLibrary())) {
+        fail("sdl12-compat's libSDL-1.2.so.0 is not there (\"" + sdl12CompatLibrary() + "\")");
+    }
     std::vector<std::string> env = {"PATH=" + pathVariable()};
     if (options_.display != nullptr) {
         env.push_back("DISPLAY=" + options_.display->name());
@@ -468,11 +500,33 @@ void Game::start() {
     if (!options_.audioDriver.empty()) {
         env.push_back("SDL_AUDIODRIVER=" + options_.audioDriver);
     }
+    // The libraries to preload, in one variable: the dynamic loader reads only the first
+    // LD_PRELOAD of the environment. sdl12-compat's library carries the name the game asks
+    // for, libSDL-1.2.so.0, so the game, SDL_image and SDL_mixer all get it instead of the
+    // classic one.
+    std::vector<std::string> preload;
+    if (options_.sdl == Sdl::Compat) {
+        preload.push_back(sdl12CompatLibrary());
+    }
     if (options_.fastClock) {
-        env.push_back(std::string("LD_PRELOAD=") + BRAKON_E2E_LIBFAKETIME);
+        preload.push_back(BRAKON_E2E_LIBFAKETIME);
         env.push_back("FAKETIME=+0 x10"); // from now on, ten seconds pass every second
     }
-    env.insert(env.end(), options_.extraEnv.begin(), options_.extraEnv.end());
+    const std::string preloadPrefix = "LD_PRELOAD=";
+    for (const auto& variable : options_.extraEnv) {
+        if (variable.rfind(preloadPrefix, 0) == 0) {
+            preload.push_back(variable.substr(preloadPrefix.size()));
+        } else {
+            env.push_back(variable);
+        }
+    }
+    if (!preload.empty()) {
+        std::string joined;
+        for (const auto& library : preload) {
+            joined += (joined.empty() ? "" : ":") + library;
+        }
+        env.push_back(preloadPrefix + joined);
+    }
 
     std::vector<std::string> argv = {options_.binary};
     argv.insert(argv.end(), options_.args.begin(), options_.args.end());

@@ -54,6 +54,19 @@ bool fastClockAvailable();
 // Where the evidence of failed tests is kept.
 const std::string& failureDir();
 
+// ---- The SDL build -------------------------------------------------------------------------
+
+// The SDL 1.2 build the programs of a test run on. The game is linked with the system's
+// libSDL-1.2.so.0; sdl12-compat (SDL 1.2 on top of SDL2, what most current distributions ship
+// under the same name) is put in its place by preloading its library. The environment variable
+// BRAKON_E2E_SDL chooses for the whole test process: unset or "classic" for the linked one,
+// "compat" for sdl12-compat; CTest runs every end-to-end test both ways.
+enum class Sdl { Classic, Compat };
+Sdl sdl();
+const char* nameOf(Sdl build);
+// sdl12-compat's libSDL-1.2.so.0 as found at build time; empty when it was not.
+const std::string& sdl12CompatLibrary();
+
 // ---- Files ---------------------------------------------------------------------------------
 
 bool fileExists(const std::string& path);
@@ -119,6 +132,9 @@ struct GameOptions {
     // SDL_GetTicks (and every other clock of the process) runs ten times as fast, through
     // libfaketime, for tests of long timed sequences. Check fastClockAvailable() first.
     bool fastClock = false;
+    // The SDL build the program runs on; for sdl12-compat its library is preloaded into the
+    // program, whatever the program is.
+    Sdl sdl = e2e::sdl();
     // More environment variables, "NAME=value". The game gets nothing else from the harness's
     // environment but PATH.
     std::vector<std::string> extraEnv;
@@ -172,6 +188,8 @@ class Game {
     ExitStatus waitForExit(Deadline deadline = kDefaultDeadline);
     // Ends the process group with SIGKILL (the destructor does this too).
     void kill();
+    // The process id, -1 before start().
+    pid_t pid() const { return pid_; }
 
     // -- Output captured so far.
     std::string out() const;
@@ -250,7 +268,8 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& colour);
 
 // The game draws in 16 bits per pixel: a colour keeps 5 or 6 bits per channel, and SDL builds
-// widen them back to 8 bits slightly differently (31 becomes 248 or 255).
+// widen them back to 8 bits slightly differently (31 becomes 248 with the classic SDL, 255 with
+// sdl12-compat).
 constexpr int kColourTolerance = 8;
 bool nearColour(const Rgb& a, const Rgb& b, int tolerance = kColourTolerance);
 

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -115,6 +118,69 @@ TEST(Harness, ReadsBmpHeaders) {
 TEST(Harness, ComparesColoursWithinTheSixteenBitLoss) {
     EXPECT_TRUE(e2e::nearColour({255, 0, 128}, {248, 4, 120}));
     EXPECT_FALSE(e2e::nearColour({255, 0, 128}, {255, 0, 119}));
+}
+
+// The 16-bit colours of the game as the two SDL builds widen them to 8 bits per channel: the
+// classic SDL shifts the bits up (31 becomes 248), sdl12-compat fills the low bits as well
+// (31 becomes 255). Both count as the same colour.
+TEST(Harness, ColourToleranceCoversBothSdlBuilds) {
+    for (int five = 0; five < 32; ++five) {
+        const int shifted = five << 3;
+        const int filled = five << 3 | five >> 2;
+        EXPECT_TRUE(e2e::nearColour({shifted, 0, 0}, {filled, 0, 0})) << five;
+    }
+    for (int six = 0; six < 64; ++six) {
+        const int shifted = six << 2;
+        const int filled = six << 2 | six >> 4;
+        EXPECT_TRUE(e2e::nearColour({0, shifted, 0}, {0, filled, 0})) << six;
+    }
+}
+
+// The distinct files of the libraries mapped into a process whose names start with `prefix`.
+std::set<std::string> mappedLibraries(pid_t pid, const std::string& prefix) {
+    std::set<std::string> found;
+    std::istringstream maps(e2e::readFile("/proc/" + std::to_string(pid) + "/maps"));
+    for (std::string line; std::getline(maps, line);) {
+        const size_t start = line.find('/');
+        if (start == std::string::npos) {
+            continue;
+        }
+        const std::filesystem::path file = line.substr(start);
+        if (file.filename().string().rfind(prefix, 0) == 0) {
+            found.insert(file.string());
+        }
+    }
+    return found;
+}
+
+// The game runs on the SDL build the test process was told to use, and only on that one: its
+// process maps exactly one libSDL-1.2, either the preloaded sdl12-compat with SDL2 under it or
+// the one the game is linked with. (Where the system's own SDL 1.2 is sdl12-compat, the linked
+// one sits in the library directory itself, not in sdl12-compat's folder, and maps SDL2 too.)
+// The fast clock's library is preloaded as well and must not push the SDL one out.
+TEST(Harness, RunsTheGameOnTheChosenSdl) {
+    e2e::VirtualDisplay display;
+    e2e::GameOptions options;
+    options.display = &display;
+    options.fastClock = e2e::fastClockAvailable();
+    e2e::Game game(options);
+
+    game.startPlaying();
+    const std::set<std::string> sdl12 = mappedLibraries(game.pid(), "libSDL-1.2.so");
+    const std::set<std::string> sdl2 = mappedLibraries(game.pid(), "libSDL2-2.0.so");
+    const std::set<std::string> faketime = mappedLibraries(game.pid(), "libfaketime");
+    game.window().key("Escape");
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+
+    EXPECT_EQ(faketime.size(), options.fastClock ? 1u : 0u) << ::testing::PrintToString(faketime);
+    ASSERT_EQ(sdl12.size(), 1u) << ::testing::PrintToString(sdl12);
+    const std::string& mapped = *sdl12.begin();
+    if (e2e::sdl() == e2e::Sdl::Compat) {
+        EXPECT_EQ(mapped, std::filesystem::canonical(e2e::sdl12CompatLibrary()).string());
+        EXPECT_EQ(sdl2.size(), 1u) << ::testing::PrintToString(sdl2);
+    } else {
+        EXPECT_EQ(mapped.find("/sdl12-compat/"), std::string::npos) << mapped;
+    }
 }
 
 TEST(Harness, VirtualDisplaysAreSeparate) {

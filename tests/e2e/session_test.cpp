@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnwritableScreenshot,
 
 // F11 switches to full screen and back; the game goes on answering keys in both.
 TEST_F(Session, FullScreenToggleKeepsPlaying) {
+    // sdl12-compat makes full screen a window of the screen's size with the picture scaled up
+    // to it; with no window manager (as on the test's X server) the scaled picture comes out
+    // cropped and the mouse coordinates skewed, which says nothing about the game.
+    if (options_.sdl == e2e::Sdl::Compat) {
+        GTEST_SKIP() << "sdl12-compat's full screen without a window manager is not tested";
+    }
     e2e::Game game(options_);
 
     game.startPlaying();

@@ -29,6 +29,12 @@ void expectFailedStart(e2e::Game& game, const std::string& expectedErr) {
     EXPECT_EQ(e2e::listDirectory(game.cwd()), filesBefore);
 }
 
+// SDL's own words for a failure, which its builds word differently: the classic SDL 1.2 and
+// sdl12-compat, whose reasons come from SDL2 underneath.
+std::string sdlReason(e2e::Sdl build, const std::string& classic, const std::string& compat) {
+    return build == e2e::Sdl::Compat ? compat : classic;
+}
+
 TEST(StartupFailure, NoVideoDevice) {
     e2e::GameOptions options;
     options.display = nullptr; // the X11 driver finds no display to talk to
@@ -36,7 +42,9 @@ TEST(StartupFailure, NoVideoDevice) {
     options.scoreFile = kStoredScores;
     e2e::Game game(options);
 
-    expectFailedStart(game, "Unable to init SDL: No available video device\n");
+    expectFailedStart(
+        game, "Unable to init SDL: " +
+                  sdlReason(options.sdl, "No available video device", "x11 not available") + "\n");
 }
 
 TEST(StartupFailure, NoAudioDevice) {
@@ -48,7 +56,10 @@ TEST(StartupFailure, NoAudioDevice) {
     options.scoreFile = kStoredScores;
     e2e::Game game(options);
 
-    expectFailedStart(game, "Unable to open audio: No available audio device\n");
+    expectFailedStart(game, "Unable to open audio: " +
+                                sdlReason(options.sdl, "No available audio device",
+                                          "Audio target 'no-such-audio-driver' not available") +
+                                "\n");
 }
 
 struct MissingFileCase {
