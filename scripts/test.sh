@@ -4,5 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+# The same game built for the browser, which the suite plays in a headless Chromium.
+scripts/web.sh prepare
 cd build
 ctest --output-on-failure --parallel "$(nproc)"

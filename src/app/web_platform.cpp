@@ -2,8 +2,9 @@
 // this file fills in what that SDL lacks or does differently, so that the game, effect and HUD
 // code stays the same for the desktop and the browser. Built only for the browser.
 //
-// The definitions below take the place of the SDL functions of the same names (the linker
-// prefers them to Emscripten's JavaScript ones), so they keep SDL's own signatures.
+// The SDL functions defined below take the place of Emscripten's JavaScript ones of the same
+// names (the linker prefers them); they are declared extern "C" so that a signature differing
+// from SDL's own is an error rather than a new C++ function nobody calls.
 
 #include "app/platform.h"
 
@@ -177,19 +178,18 @@ void platformYield() {
 }
 
 // Emscripten's SDL has no blocking wait: poll, and let the page run between the polls.
-int SDL_WaitEvent(SDL_Event* event) {
+extern "C" int SDL_WaitEvent(SDL_Event* event) {
     while (!SDL_PollEvent(event)) {
         sleepOnPage(10);
     }
-    if (event->type == SDL_MOUSEBUTTONUP) std::fprintf(stderr, "dbg up %d %d\n", event->button.x, event->button.y);
     return 1;
 }
 
 // Emscripten's SDL draws a blit but leaves the destination rectangle as it was given; SDL 1.2
 // writes back the part actually drawn, which the game uses as the game-over buttons' click
 // boxes. The clipped copy is drawn with Emscripten's own blit, at its own size.
-int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target,
-                  SDL_Rect* targetRect) {
+extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* sourceRect,
+                             SDL_Surface* target, SDL_Rect* targetRect) {
     if (!source || !target) {
         return -1;
     }
@@ -200,14 +200,13 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target
         to.w = to.h = 0;
     }
     if (targetRect) {
-        if (from.w == 73) std::fprintf(stderr, "dbg blit %d %d %d %d\n", to.x, to.y, to.w, to.h);
         *targetRect = to;
     }
     return visible ? SDL_UpperBlitScaled(source, &from, target, &to) : 0;
 }
 
 // Emscripten's SDL ignores colour keys; remember the key for SDL_DisplayFormat.
-int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
+extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
     if (!surface) {
         return -1;
     }
@@ -223,7 +222,7 @@ int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
 
 // A copy in the screen's format; a colour key is carried over by making the keyed pixels
 // transparent.
-SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
+extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
     SDL_Surface* display = SDL_GetVideoSurface();
     if (!surface || !display) {
         return nullptr;
@@ -243,7 +242,7 @@ SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
 
 // Emscripten's SDL can hide the pointer only by locking it in full screen; the game only wants
 // its own cursor drawn instead of the system's, which the canvas's style does.
-int SDL_ShowCursor(int toggle) {
+extern "C" int SDL_ShowCursor(int toggle) {
     const int wasVisible = pointerVisible ? SDL_ENABLE : SDL_DISABLE;
     if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
         pointerVisible = toggle == SDL_ENABLE;
@@ -255,7 +254,8 @@ int SDL_ShowCursor(int toggle) {
 // The file is written to the page's file system as the desktop game writes it, then offered to
 // the player as a download, which is where a browser keeps such a picture. The page's copy is
 // removed again: it would otherwise go into the browser's storage with the best results.
-int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination, int freeDestination) {
+extern "C" int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination,
+                              int freeDestination) {
     if (!destination) {
         return -1;
     }

@@ -1,0 +1,78 @@
+# The game in a browser page: the same game sources, built with Emscripten (emcmake cmake ...)
+# against Emscripten's own SDL 1.2, SDL_image and SDL_mixer, into brakon.js, brakon.wasm and
+# brakon.data beside the page of web/. Only the game is built here; its data files come from a
+# native build (its brakon_data target), named by BRAKON_WEB_DATA_DIR.
+
+set(BRAKON_WEB_DATA_DIR "" CACHE PATH
+    "The data directory of a native build (made by its brakon_data target) to pack into the page")
+set(BRAKON_WEB_DATA_FILES background.png bitmaps.png singlegunshot.wav bulletricochet.wav
+    explode.wav gasp.wav)
+foreach(file IN LISTS BRAKON_WEB_DATA_FILES)
+    if(NOT EXISTS "${BRAKON_WEB_DATA_DIR}/${file}")
+        message(FATAL_ERROR "The web build packs the data files of a native build, and "
+            "\"${BRAKON_WEB_DATA_DIR}/${file}\" is missing: build the native target brakon_data "
+            "and pass its directory, -DBRAKON_WEB_DATA_DIR=<native build>/data")
+    endif()
+endforeach()
+
+# Where the packed data files appear in the page's file system.
+set(BRAKON_WEB_PAGE_DATA_DIR "/data/")
+
+# Emscripten's SDL is part of its runtime; the game's sources link this target as they link the
+# system's SDL on the desktop.
+add_library(PkgConfig::SDL INTERFACE IMPORTED)
+
+# The start-up reports failed loads as exceptions; Emscripten leaves them off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The page itself: the game, the platform layer of src/app/web_platform.*, the data and the page
+# files, all in the build directory, ready to be served.
+function(brakon_add_web_page)
+    brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
+    set(app ${PROJECT_SOURCE_DIR}/src/app)
+    target_sources(brakon PRIVATE ${app}/web_platform.cpp)
+    set_target_properties(brakon PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+        SUFFIX ".js")
+
+    set(preloads "")
+    set(data_files "")
+    foreach(file IN LISTS BRAKON_WEB_DATA_FILES)
+        list(APPEND preloads
+            "SHELL:--preload-file ${BRAKON_WEB_DATA_DIR}/${file}@${BRAKON_WEB_PAGE_DATA_DIR}${file}")
+        list(APPEND data_files "${BRAKON_WEB_DATA_DIR}/${file}")
+    endforeach()
+
+    target_link_options(brakon PRIVATE
+        # The frame loop never returns to the browser; it hands over once per frame instead.
+        "SHELL:-s ASYNCIFY=1"
+        "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep']"
+        # main returns, the exit handler saves the best results, then the page is told.
+        "SHELL:-s EXIT_RUNTIME=1"
+        # The page starts the game on the player's first click.
+        "SHELL:-s INVOKE_RUN=0"
+        "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain']"
+        "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+        "SHELL:-s MINIFY_HTML=0"
+        -lidbfs.js
+        "SHELL:--js-library ${app}/web_platform.js"
+        "SHELL:--pre-js ${app}/web_runtime.js"
+        # The images are decoded by the browser as they are packed in.
+        --use-preload-plugins
+        ${preloads})
+    set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS
+        ${app}/web_platform.js ${app}/web_runtime.js ${data_files})
+
+    # Emscripten's JavaScript optimiser needs the acorn parser, which Debian keeps outside
+    # Node's own search path.
+    if(EXISTS /usr/share/nodejs/acorn)
+        set_property(TARGET brakon PROPERTY RULE_LAUNCH_LINK
+            "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+    endif()
+
+    foreach(page_file index.html page.js page.css)
+        configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file}
+            COPYONLY)
+    endforeach()
+endfunction()
