@@ -10,10 +10,12 @@ build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libs
 test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat desktop-file-utils appstream mandoc dpkg-dev file man-db"
 
 packages=$build_packages
-options=""
+# A player's build is the game alone; the test build adds the tests and benchmarks, with
+# warnings as errors.
+options="-DBUILD_TESTING=OFF -DBRAKON_BUILD_BENCHMARKS=OFF"
 if [ "${1:-}" = test ]; then
     packages="$packages $test_packages"
-    options="-DBRAKON_WERROR=ON -DBRAKON_REQUIRE_E2E=ON"
+    options="-DBUILD_TESTING=ON -DBRAKON_BUILD_BENCHMARKS=ON -DBRAKON_WERROR=ON -DBRAKON_REQUIRE_E2E=ON"
 fi
 
 missing=""
