@@ -1,0 +1,177 @@
+// The game-over screen, reached the way a player reaches it: the enemies walk through to the
+// oil works (on a clock ten times as fast) and the round ends by itself. The panel waits for a
+// mouse button released over one of its buttons, Escape or the window's close button.
+#include "screen_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::Point;
+namespace screen = e2e::screen;
+
+const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
+const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
+const char* const kShotMessage = "Saving screenshot to shot.bmp\n";
+const e2e::Deadline kRoundEndDeadline{30000};
+
+// Releases over the buttons: the new-game box takes its right and bottom edges but not its
+// left and top ones, and so does the quit box.
+constexpr Point kNewGameRightEdge{385, 315};
+constexpr Point kQuitBottomRightCorner{356, 365};
+
+class GameOver : public ::testing::Test {
+  protected:
+    GameOver() {
+        options_.display = &display_;
+        options_.fastClock = true;
+    }
+
+    void SetUp() override {
+        if (!e2e::fastClockAvailable()) {
+            GTEST_SKIP() << "libfaketime is not installed";
+        }
+    }
+
+    e2e::VirtualDisplay display_;
+    e2e::GameOptions options_;
+};
+
+TEST_F(GameOver, PanelCoversTheMiddleOfTheLastFrame) {
+    e2e::Game game(options_);
+    game.startPlaying();
+    e2e::parkMouse(game);
+
+    const e2e::Pixels picture = e2e::waitForGameOver(game, display_, kRoundEndDeadline);
+    ASSERT_TRUE(picture.valid());
+    // waitForGameOver has found the frame, its face, the title and both buttons in place; just
+    // outside the frame the scene goes on.
+    const e2e::Rgb edge{136, 71, 1};
+    for (const Point& outside : {Point{219, 150}, Point{420, 150}, Point{320, 89}}) {
+        EXPECT_FALSE(e2e::nearColour(picture.at(outside.x, outside.y), edge))
+            << "at (" << outside.x << ", " << outside.y << ")";
+    }
+    EXPECT_EQ(e2e::playfieldMatch(picture, {0, 150, 200, 50}), 1.0) << "left of the panel";
+    EXPECT_EQ(e2e::readCounter(picture, screen::kills), e2e::counterText(0));
+    EXPECT_EQ(e2e::readCounter(picture, screen::points), e2e::counterText(0));
+
+    game.window().key("Escape");
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.err(), "");
+}
+
+struct IdleRelease {
+    const char* name;
+    Point press;
+    Point release;
+};
+void PrintTo(const IdleRelease& release, std::ostream* out) {
+    *out << release.name;
+}
+
+class ReleaseOffTheButtons : public GameOver, public ::testing::WithParamInterface<IdleRelease> {};
+
+// A release that is not over a button leaves the panel waiting. To see that it did, F10 goes
+// after it: the panel ignores that key, while a new game would answer it. Then the new-game
+// button: the first screenshot after it must be the only one.
+TEST_P(ReleaseOffTheButtons, LeavesThePanelWaiting) {
+    e2e::Game game(options_);
+    game.startPlaying();
+    e2e::parkMouse(game);
+    ASSERT_TRUE(e2e::waitForGameOver(game, display_, kRoundEndDeadline).valid());
+
+    game.window().press(GetParam().press.x, GetParam().press.y);
+    game.window().release(GetParam().release.x, GetParam().release.y);
+    game.window().key("F10");
+    game.window().click(kNewGameRightEdge.x, kNewGameRightEdge.y);
+    e2e::parkMouse(game);
+    e2e::screenshotPixels(game);
+    // Taken after everything before it was handled: the count of screenshots is settled.
+    const e2e::Pixels newRound = e2e::screenshotPixels(game);
+
+    EXPECT_TRUE(game.running());
+    EXPECT_EQ(game.out(), std::string(kLoadMessage) + kShotMessage + kShotMessage);
+    ASSERT_TRUE(newRound.valid());
+    EXPECT_EQ(e2e::grenadeIcons(newRound), 3);
+    EXPECT_EQ(e2e::readCounter(newRound, screen::kills), e2e::counterText(0));
+
+    game.window().key("Escape");
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReleaseOffTheButtons,
+    ::testing::Values(IdleRelease{"PressOnNewGameReleaseOnTheTitle", {320, 315}, {320, 200}},
+                      IdleRelease{"PressOnQuitReleaseBesideThePanel", {320, 350}, {150, 350}},
+                      IdleRelease{"NewGameLeftEdge", {254, 315}, {254, 315}},
+                      IdleRelease{"NewGameTopEdge", {300, 300}, {300, 300}},
+                      IdleRelease{"BetweenTheButtons", {300, 333}, {300, 333}},
+                      IdleRelease{"QuitLeftEdge", {283, 350}, {283, 350}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+enum class Quit { QuitButton, Escape, CloseWindow };
+const char* nameOf(Quit way) {
+    switch (way) {
+    case Quit::QuitButton:
+        return "QuitButton";
+    case Quit::Escape:
+        return "Escape";
+    case Quit::CloseWindow:
+        break;
+    }
+    return "CloseWindow";
+}
+void PrintTo(Quit way, std::ostream* out) {
+    *out << nameOf(way);
+}
+
+class QuittingFromThePanel : public GameOver, public ::testing::WithParamInterface<Quit> {
+  protected:
+    void quit(e2e::Game& game) {
+        switch (GetParam()) {
+        case Quit::QuitButton:
+            game.window().click(kQuitBottomRightCorner.x, kQuitBottomRightCorner.y);
+            break;
+        case Quit::Escape:
+            game.window().key("Escape");
+            break;
+        case Quit::CloseWindow:
+            game.window().close();
+            break;
+        }
+    }
+};
+
+// A game with kills beats the stored best results (none), so the file ends up with the
+// counters that the last frame shows beside the panel.
+TEST_P(QuittingFromThePanel, EndsTheProgramAndSavesTheNewBest) {
+    e2e::Game game(options_);
+    game.startPlaying();
+
+    const e2e::Pixels picture = e2e::gameOverAfterKills(game, display_);
+    ASSERT_TRUE(picture.valid());
+    const int kills = e2e::counterValue(e2e::readCounter(picture, screen::kills));
+    const int points = e2e::counterValue(e2e::readCounter(picture, screen::points));
+    ASSERT_GT(points, 0);
+    // The panel is drawn over the frame in which the round ended: the best results beside it
+    // are still the old ones.
+    EXPECT_EQ(e2e::readCounter(picture, screen::bestKills), e2e::counterText(0));
+
+    quit(game);
+
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadMessage) + kSaveMessage);
+    EXPECT_EQ(game.err(), "");
+    EXPECT_EQ(game.readFile("brakon.scores"), e2e::scoreBytes(kills, points));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuittingFromThePanel,
+                         ::testing::Values(Quit::QuitButton, Quit::Escape, Quit::CloseWindow),
+                         [](const auto& test) { return nameOf(test.param); });
+
+} // namespace
