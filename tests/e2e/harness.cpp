@@ -335,14 +335,14 @@ long long modificationTime(const std::string& path) {
 
 // ---- The virtual X server ------------------------------------------------------------------
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     ChildSetup setup;
     setup.extraFd = pipeFds[1];
-    pid_ = spawn({BRAKON_E2E_XVFB, "-noreset", "-nolisten", "tcp", "-screen", "0", "800x600x24",
+    pid_ = spawn({BRAKON_E2E_XVFB, "-noreset", "-nolisten", "tcp", "-screen", "0", screen,
                   "-displayfd", std::to_string(kDisplayFd)},
                  {"PATH=" + pathVariable()}, setup);
     close(pipeFds[1]);

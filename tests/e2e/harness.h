@@ -81,11 +81,12 @@ long long modificationTime(const std::string& path);
 
 // ---- The virtual X server ------------------------------------------------------------------
 
-// A private Xvfb (800x600, 24 bits) on a display number it picks itself, so tests can run in
-// parallel. The constructor returns once the server answers; the destructor stops it.
+// A private Xvfb (800x600, 24 bits, unless another screen is asked for as Xvfb writes it, for
+// example "800x600x8") on a display number it picks itself, so tests can run in parallel. The
+// constructor returns once the server answers; the destructor stops it.
 class VirtualDisplay {
   public:
-    VirtualDisplay();
+    explicit VirtualDisplay(const std::string& screen = "800x600x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
