@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
     libpng-dev"
-test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat desktop-file-utils appstream mandoc dpkg-dev file man-db"
+test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat
+    desktop-file-utils appstream mandoc dpkg-dev file man-db"
 
 packages=$build_packages
 # A player's build is the game alone; the test build adds the tests and benchmarks, with
@@ -15,25 +16,14 @@ packages=$build_packages
 options="-DBUILD_TESTING=OFF -DBRAKON_BUILD_BENCHMARKS=OFF"
 if [ "${1:-}" = test ]; then
     packages="$packages $test_packages"
+    # The browser build and its test (scripts/web.sh), installed here with everything else.
+    packages="$packages emscripten chromium"
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
     options="-DBUILD_TESTING=ON -DBRAKON_BUILD_BENCHMARKS=ON -DBRAKON_WERROR=ON -DBRAKON_REQUIRE_E2E=ON"
 fi
 
-missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update </dev/null
-    # shellcheck disable=SC2086
-    $sudo apt-get install -y --no-install-recommends $missing </dev/null
-fi
+# shellcheck disable=SC2086
+scripts/install-missing.sh $packages
 
 # shellcheck disable=SC2086
 cmake -S . -B build $options

@@ -28,21 +28,8 @@ if $testing; then
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
 
-missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update </dev/null
-    # shellcheck disable=SC2086
-    $sudo apt-get install -y --no-install-recommends $missing </dev/null
-fi
+# shellcheck disable=SC2086
+scripts/install-missing.sh $packages
 
 jobs=$(nproc)
 
