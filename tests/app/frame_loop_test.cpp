@@ -6,6 +6,7 @@
 #include "hud/atlas.h"
 #include "hud/resources.h"
 #include "hud/scores.h"
+#include "support/game_state.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -237,27 +238,8 @@ class FrameLoopTest : public ::testing::Test {
     // A fresh round with no enemies, grenades or effects, an unmarked playfield and every clock
     // just fired, so that a short frame fires none of them.
     static void resetGame() {
-        heavyEnemies.clear();
-        lightEnemies.clear();
-        grenadesInFlight.clear();
-        particleSystems.clear();
-        kills = 0;
-        points = 0;
-        grenades = startGrenades;
-        running = 1;
-        roundOver = 0;
-        bonusVisible = 0;
-        bonusDeadline = 0;
-        bonusX = bonusY = 0;
+        resetRound(SDL_GetTicks());
         bestKills = bestPoints = 0;
-        SDL_FreeSurface(background);
-        background = nullptr;
-        background = loadImage("background.png", false);
-        const uint32_t t = SDL_GetTicks();
-        lightFrame = heavyFrame = 0;
-        lightFrameTime = heavyFrameTime = advanceTime = t;
-        roundEndDeadline = 0;
-        burstTime = 0;
         SDL_WarpMouse(restingMouseX, restingMouseY);
         flushEvents();
         lastTicks = SDL_GetTicks();

@@ -6,6 +6,7 @@
 #include "fx/particles.h"
 #include "game/state.h"
 #include "hud/resources.h"
+#include "support/game_state.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -109,29 +110,7 @@ class GameTest : public ::testing::Test {
     static constexpr unsigned seed = 20240611;
 
     void SetUp() override {
-        heavyEnemies.clear();
-        lightEnemies.clear();
-        grenadesInFlight.clear();
-        particleSystems.clear();
-        kills = 0;
-        points = 0;
-        grenades = startGrenades;
-        running = 1;
-        roundOver = 0;
-        bonusVisible = 0;
-        bonusDeadline = 0;
-        bonusX = 0;
-        bonusY = 0;
-        lightFrame = 0;
-        lightFrameTime = 0;
-        heavyFrame = 0;
-        heavyFrameTime = 0;
-        advanceTime = 0;
-        roundEndDeadline = 0;
-        burstTime = 0;
-        SDL_FreeSurface(background);
-        background = nullptr;
-        background = loadImage("background.png", false);
+        resetRound(0);
         fresh = freshBackground();
         Mix_HaltChannel(-1);
         flushEvents();
