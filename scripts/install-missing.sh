@@ -15,6 +15,7 @@ echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update </dev/null
+# Another install may hold the package lock for a while; wait for it rather than fail.
+$sudo apt-get -o DPkg::Lock::Timeout=600 update </dev/null
 # shellcheck disable=SC2086
-$sudo apt-get install -y --no-install-recommends $missing </dev/null
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $missing </dev/null
