@@ -16,8 +16,9 @@ constexpr Rgb ink{30, 22, 18};
 // Sky from the zenith down to the hazy horizon.
 constexpr std::array<Rgb, 5> sky{
     {{62, 92, 138}, {84, 118, 160}, {112, 146, 180}, {150, 172, 190}, {192, 194, 180}}};
-constexpr Rgb cloud{214, 216, 206};
-constexpr Rgb cloudShade{172, 182, 186};
+// Clouds from their sunlit crowns down to the undersides, which take on the blue of the sky.
+constexpr std::array<Rgb, 4> cloudRamp{
+    {{236, 236, 226}, {214, 216, 206}, {178, 188, 194}, {146, 164, 184}}};
 // Far ridges fade into the haze; the near hills are darker and greener.
 constexpr Rgb ridgeFar{136, 148, 160};
 constexpr Rgb ridgeMid{112, 122, 118};
