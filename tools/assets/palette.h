@@ -57,10 +57,15 @@ constexpr Rgb burlapLight{204, 182, 130};
 constexpr Rgb burlapShade{136, 112, 72};
 
 // Enemy soldiers and vehicles wear slate grey-blue, which stands out against the olive earth.
-constexpr Rgb uniform{100, 112, 134};
-constexpr Rgb uniformLight{132, 144, 164};
-constexpr Rgb uniformShade{72, 80, 100};
-constexpr Rgb skin{222, 172, 130};
+// The soldiers' cloth is lighter and bluer than any ground, so that each small figure reads
+// as a pale shape inside its dark outline, and their webbing belts and helmet crowns catch the
+// light.
+constexpr Rgb uniform{122, 138, 172};
+constexpr Rgb uniformLight{168, 184, 212};
+constexpr Rgb uniformShade{80, 90, 124};
+constexpr Rgb helmetCrown{196, 208, 226};
+constexpr Rgb webbing{222, 208, 160};
+constexpr Rgb skin{236, 184, 138};
 constexpr Rgb boot{52, 40, 32};
 constexpr Rgb gunMetal{56, 56, 60};
 constexpr Rgb armour{108, 118, 128};
