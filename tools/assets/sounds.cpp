@@ -23,6 +23,8 @@ constexpr float gaspPeak = 0.55f;
 constexpr float fadeSeconds = 0.02f;
 // The gunshot's echo from the hills behind the field.
 constexpr float echoDelay = 0.07f;
+// How hard the gunshot drives its soft clipping.
+constexpr float gunshotDrive = 2.0f;
 
 // Chamberlin state-variable filter: one sample in, low-pass and band-pass out.
 class Filter {
@@ -79,6 +81,19 @@ Samples finish(std::vector<float> mix, float peak) {
     return out;
 }
 
+// Soft clipping, as a microphone overdriven by the shot: the loudest instants are rounded off,
+// so the crack keeps its edge but carries more energy under the same peak.
+std::vector<float> saturate(std::vector<float> mix, float drive) {
+    float loudest = 1e-9f;
+    for (const float value : mix) {
+        loudest = std::max(loudest, std::fabs(value));
+    }
+    for (float& value : mix) {
+        value = std::tanh(drive * value / loudest);
+    }
+    return mix;
+}
+
 } // namespace
 
 Samples makeGunshot() {
@@ -109,7 +124,7 @@ Samples makeGunshot() {
         mix[i] = 1.3f * crack + 1.6f * body.band() * decay(t, 0.03f) + 0.35f * thump +
                  0.5f * tail.band() * decay(t, 0.09f);
     }
-    return finish(mix, gunshotPeak);
+    return finish(saturate(mix, gunshotDrive), gunshotPeak);
 }
 
 Samples makeRicochet() {
