@@ -62,13 +62,19 @@ float decay(float t, float seconds) {
     return std::exp(-t / seconds);
 }
 
-// Scales the mix so that its loudest sample reaches `peak`, fades out the tail and rounds to
-// 16 bits; the peak stays below full scale, so nothing clips.
-Samples finish(std::vector<float> mix, float peak) {
+// The largest magnitude in the mix, never zero, so that it can divide.
+float loudestOf(const std::vector<float>& mix) {
     float loudest = 1e-9f;
     for (const float value : mix) {
         loudest = std::max(loudest, std::fabs(value));
     }
+    return loudest;
+}
+
+// Scales the mix so that its loudest sample reaches `peak`, fades out the tail and rounds to
+// 16 bits; the peak stays below full scale, so nothing clips.
+Samples finish(std::vector<float> mix, float peak) {
+    const float loudest = loudestOf(mix);
     const float gain = peak * fullScale / loudest;
     const auto fadeLength = static_cast<std::size_t>(fadeSeconds * rate);
     Samples out(mix.size());
@@ -84,10 +90,7 @@ Samples finish(std::vector<float> mix, float peak) {
 // Soft clipping, as a microphone overdriven by the shot: the loudest instants are rounded off,
 // so the crack keeps its edge but carries more energy under the same peak.
 std::vector<float> saturate(std::vector<float> mix, float drive) {
-    float loudest = 1e-9f;
-    for (const float value : mix) {
-        loudest = std::max(loudest, std::fabs(value));
-    }
+    const float loudest = loudestOf(mix);
     for (float& value : mix) {
         value = std::tanh(drive * value / loudest);
     }
