@@ -527,8 +527,11 @@ TEST_F(FrameLoopTest, ClockIsReadAfterTheEventsAreHandled) {
     }
     push(buttonDown(SDL_BUTTON_LEFT, groundX, groundY)); // a ground hit plays the gunshot
     runFrame();
+    const uint32_t frameEnd = SDL_GetTicks();
     holder.join();
     ASSERT_EQ(particleSystems.size(), 1u) << "the click was not handled";
+    ASSERT_GE(frameEnd, released) << "the gunshot did not wait for the mixer, so this frame "
+                                     "cannot show when its clock was read";
     EXPECT_GE(now, released);
     EXPECT_EQ(lastTicks, now);
 }

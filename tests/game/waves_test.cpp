@@ -286,24 +286,12 @@ struct BreachCase {
     bool breaching;
 };
 
+// Beyond the bottom row single precision shows: (436 - 310) / 120 * 100 gives 104 where exact
+// arithmetic gives 105, and at 448 it gives 115 where double precision gives 114.
 constexpr BreachCase breachCases[] = {
-    {290, 310, true},
-    {289, 310, false},
-    {340, 370, true},
-    {339, 370, false},
-    {390, 430, true},
-    {389, 430, false},
-    {299, 321, true},
-    {298, 321, false},
-    {290, 311, true},
-    {1000, 400, true},
-    {-10, 310, false},
-    // Beyond the bottom row single precision shows: (436 - 310) / 120 * 100 gives 104 where
-    // exact arithmetic gives 105, and at 448 it gives 115 where double precision gives 114.
-    {394, 436, true},
-    {393, 436, false},
-    {405, 448, true},
-    {404, 448, false},
+    {290, 310, true},  {289, 310, false}, {340, 370, true},  {339, 370, false}, {390, 430, true},
+    {389, 430, false}, {299, 321, true},  {298, 321, false}, {290, 311, true},  {1000, 400, true},
+    {-10, 310, false}, {394, 436, true},  {393, 436, false}, {405, 448, true},  {404, 448, false},
 };
 
 TEST(BreachLine, RunsFrom290AtTheTopRowTo390AtTheBottomRow) {
