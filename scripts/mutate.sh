@@ -7,8 +7,9 @@
 #
 # NAME picks mutations by name (all of them by default); --list prints the names; --e2e runs every
 # end-to-end test for a change the unit tests missed, not only the ones named for it. Needs a
-# configured test build in build/ (scripts/setup.sh test). The source is always restored, also
-# when the script is interrupted; a mutation whose pattern no longer matches is reported as stale.
+# configured test build in build/ (scripts/setup.sh test). Only tests that pass before the change
+# count as catching it. The source is always restored, also when the script is interrupted; a
+# mutation whose pattern no longer matches is reported as stale.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -98,18 +99,27 @@ build() {
     cmake --build build --parallel 4 >"$work/build.log" 2>&1
 }
 
-# The failed tests of the last ctest run, at most three of them, on one line.
-failed_tests() {
-    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess\).*/\1/p' \
-        "$work/test.log" | head -n 3 | tr '\n' ' '
+unit_tests() {
+    ctest --test-dir build -LE 'e2e|packaging|web' --parallel 6 >"$1" 2>&1
 }
 
-summary="$work/summary"
-: >"$summary"
-mutations >"$work/list"
+e2e_tests() {
+    ctest --test-dir build -L e2e -R "$1" --parallel 4 >"$2" 2>&1
+}
 
-# Read from a file, not a pipe, so that the loop runs in this shell and the trap can restore.
-while IFS='|' read -r name file script e2e; do
+# The tests that failed in a ctest log, one per line, sorted.
+failures() {
+    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess\).*/\1/p' \
+        "$1" | sort
+}
+
+# Where the end-to-end tests of a pattern that fail before any change are listed.
+baseline_of() {
+    echo "$work/baseline-$(printf %s "$1" | cksum | cut -d' ' -f1)"
+}
+
+# The mutations asked for, and the end-to-end tests each may need.
+mutations | while IFS='|' read -r name file script e2e; do
     if [ $# -gt 0 ]; then
         match=no
         for want in "$@"; do
@@ -117,6 +127,28 @@ while IFS='|' read -r name file script e2e; do
         done
         [ "$match" = yes ] || continue
     fi
+    [ "$all_e2e" = yes ] && e2e=.
+    printf '%s|%s|%s|%s\n' "$name" "$file" "$script" "$e2e"
+done >"$work/list"
+
+# Before any change: the game builds and every unit test passes. End-to-end tests that already
+# fail (a missing program, a slow machine) are noted, so that they do not count as catching.
+build || { echo "The game does not build as it is: see $work/build.log" >&2; exit 1; }
+if ! unit_tests "$work/test.log"; then
+    echo "Unit tests fail before any change:" $(failures "$work/test.log") >&2
+    exit 1
+fi
+cut -d'|' -f4 "$work/list" | sort -u | while read -r pattern; do
+    [ -n "$pattern" ] || continue
+    e2e_tests "$pattern" "$work/test.log" || true
+    failures "$work/test.log" >"$(baseline_of "$pattern")"
+done
+
+summary="$work/summary"
+: >"$summary"
+
+# Read from a file, not a pipe, so that the loop runs in this shell and the trap can restore.
+while IFS='|' read -r name file script e2e; do
     cp -p "$file" "$work/original"
     saved=$file
     sed -e "$script" "$work/original" >"$work/mutated"
@@ -131,22 +163,17 @@ while IFS='|' read -r name file script e2e; do
         echo "NO BUILD  $name" | tee -a "$summary"
         continue
     fi
-    verdict=SURVIVED
-    if ! ctest --test-dir build -LE 'e2e|packaging|web' --parallel 6 >"$work/test.log" 2>&1; then
-        verdict="CAUGHT    by $(failed_tests)"
-    else
-        pattern=$e2e
-        [ "$all_e2e" = yes ] && pattern=.
-        if [ -n "$pattern" ] &&
-            ! ctest --test-dir build -L e2e -R "$pattern" --parallel 4 >"$work/test.log" 2>&1; then
-            verdict="CAUGHT    end to end by $(failed_tests)"
-        fi
+    verdict="SURVIVED  $name"
+    if ! unit_tests "$work/test.log"; then
+        verdict="CAUGHT    $name by $(failures "$work/test.log" | head -n 3 | tr '\n' ' ')"
+    elif [ -n "$e2e" ]; then
+        e2e_tests "$e2e" "$work/test.log" || true
+        new=$(failures "$work/test.log" | comm -23 - "$(baseline_of "$e2e")" | head -n 3 |
+            tr '\n' ' ')
+        [ -z "$new" ] || verdict="CAUGHT    $name end to end by $new"
     fi
     restore
-    case $verdict in
-    SURVIVED) echo "SURVIVED  $name" | tee -a "$summary" ;;
-    *) echo "$verdict" | sed "s/^CAUGHT    /CAUGHT    $name /" | tee -a "$summary" ;;
-    esac
+    echo "$verdict" | tee -a "$summary"
 done <"$work/list"
 
 # The game as it is again.
