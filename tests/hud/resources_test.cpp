@@ -1,6 +1,7 @@
 // The image and sample loaders: where they look, what they say when a file is missing, and how
 // the sprite sheet's magenta becomes transparent.
 #include "hud_fixtures.h"
+#include "injected_faults.h"
 
 #include "hud/data_dir.h"
 #include "hud/resources.h"
@@ -132,6 +133,35 @@ TEST_F(ResourcesTest, TheDataDirectoryComesBeforeTheCurrentOne) {
     ASSERT_NE(image, nullptr);
     EXPECT_GE(image->w, 640);
     EXPECT_GE(image->h, 480);
+
+    // A sample is told apart by its length: the one here is four frames long.
+    writeFile("gasp.wav", shortWav());
+    Mix_Chunk* here = Mix_LoadWAV("gasp.wav");
+    Mix_Chunk* installed = Mix_LoadWAV((dataDir + "gasp.wav").c_str());
+    ASSERT_TRUE(here && installed) << Mix_GetError();
+    ASSERT_NE(here->alen, installed->alen);
+    testing::internal::CaptureStderr();
+    Mix_Chunk* sound = loadSound("gasp.wav");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->alen, installed->alen);
+    for (Mix_Chunk* chunk : {here, installed, sound}) {
+        Mix_FreeChunk(chunk);
+    }
+}
+
+TEST_F(ResourcesTest, AFailedConversionReportsSdlsReasonAndThrows) {
+    failConversions("Out of memory");
+    testing::internal::CaptureStderr();
+    std::string thrown;
+    try {
+        SDL_FreeSurface(loadImage("background.png", false));
+    } catch (const std::runtime_error& e) {
+        thrown = e.what();
+    }
+    convertAll();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to convert image: Out of memory\n");
+    EXPECT_EQ(thrown, "Unable to load resources");
 }
 
 TEST_F(ResourcesTest, ABareNameInTheCurrentDirectoryLoadsSilently) {

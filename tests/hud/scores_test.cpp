@@ -1,5 +1,6 @@
 // The best results and the four-byte score file, with real files in a scratch working directory.
 #include "hud_fixtures.h"
+#include "injected_faults.h"
 
 #include "hud/data_dir.h"
 #include "hud/scores.h"
@@ -88,6 +89,18 @@ TEST_F(ScoresTest, AFileOfTheWrongSizeLoadsAsZeroWithoutAnError) {
         EXPECT_EQ(o.out, loadingMessage());
         EXPECT_EQ(o.err, "");
     }
+}
+
+TEST_F(ScoresTest, AReadErrorIsReportedAndLoadsAsZero) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    setBest(5, 50);
+    failReadsOf(localFile);
+    const Output o = captured(loadBestResults);
+    readAllFiles();
+    EXPECT_EQ(o.out, loadingMessage());
+    EXPECT_EQ(o.err, "Error occurred while reading highscores.\n");
+    EXPECT_EQ(bestKills, 0);
+    EXPECT_EQ(bestPoints, 0);
 }
 
 TEST_F(ScoresTest, SavingAFiveByteFileRewritesTheFirstFourAndKeepsTheFifth) {
