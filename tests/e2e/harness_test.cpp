@@ -79,9 +79,7 @@ TEST(Harness, StillRunningAtTheDeadline) {
 // With the fast clock a child's clock runs ahead of the real one while it sleeps: it sleeps
 // three of its seconds in a few tenths of real ones. A slow machine only widens the gap.
 TEST(Harness, FastClockRunsTenTimesAsFast) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::GameOptions options = shellScript("sleep 3; date +%s");
     options.fastClock = true;
     e2e::Game game(options);

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
-
-#include <unistd.h>
 
 namespace e2e {
 
@@ -380,15 +377,7 @@ Pixels screenshotOfPlay(Game& game, Deadline deadline) {
 }
 
 Pixels capturedWindow(const VirtualDisplay& display) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("brakon-e2e-capture-" + std::to_string(getpid()) + ".png"))
-                                 .string();
-    if (!display.capture(path)) {
-        return {};
-    }
-    const Image capture = Image::load(path);
-    std::error_code error;
-    std::filesystem::remove(path, error);
+    const Image capture = display.screenImage();
     if (!capture.valid()) {
         return {};
     }

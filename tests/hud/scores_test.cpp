@@ -256,8 +256,12 @@ class DataDirScoresTest : public ScoresTest {
     bool skipped = false;
 };
 
+// Where the whole suite is required, a system that cannot run these cases fails them.
 #define SKIP_IF_NOT_ISOLATED()                                                                     \
     if (skipped) {                                                                                 \
+        if (BRAKON_TESTS_REQUIRED) {                                                               \
+            FAIL() << "this system gives no process a private view of the data directory";         \
+        }                                                                                          \
         GTEST_SKIP() << "this system gives no process a private view of the data directory";       \
     }
 
