@@ -228,6 +228,77 @@ TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
                           "quit\n");
 }
 
+// The screen as the X server holds it: the stand-in's bands where its window lies (wherever
+// the SDL build puts it), whether the screen keeps 24 or 16 bits a pixel; its PNG picture holds
+// exactly what the screen showed.
+class ScreenReading : public ::testing::TestWithParam<const char*> {};
+
+// Whether the screen shows the stand-in's bands with the window's top-left corner at (left, top).
+bool showsBands(const e2e::Image& screen, int left, int top) {
+    const e2e::Rgb bands[] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int band = 0; band < 5; ++band) {
+        for (const int y : {0, 240, 479}) {
+            for (const int x : {0, 64, 127}) {
+                if (!e2e::nearColour(screen.at(left + band * 128 + x, top + y), bands[band])) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool showsBandsSomewhere(const e2e::Image& screen) {
+    for (int top = 0; top + 480 <= screen.height(); ++top) {
+        for (int left = 0; left + 640 <= screen.width(); ++left) {
+            if (showsBands(screen, left, top)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_P(ScreenReading, SeesTheWindowsColoursAndSavesThemAsPng) {
+    e2e::VirtualDisplay display(GetParam());
+    e2e::GameOptions options;
+    options.binary = BRAKON_E2E_INPUT_ECHO;
+    options.display = &display;
+    options.scoreFile.reset();
+    e2e::Game echo(options);
+    echo.start();
+    echo.window();
+
+    // The window's first picture may take a moment to reach the server.
+    e2e::Image screen;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        screen = display.screenImage();
+        ASSERT_TRUE(screen.valid());
+        ASSERT_EQ(screen.width(), 800);
+        ASSERT_EQ(screen.height(), 600);
+        if (showsBandsSomewhere(screen)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(showsBandsSomewhere(screen)) << "at (400, 300): " << screen.at(400, 300);
+
+    ASSERT_TRUE(display.capture(echo.path("screen.png")));
+    const e2e::Image saved = e2e::Image::load(echo.path("screen.png"));
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width(), 800);
+    EXPECT_EQ(saved.height(), 600);
+    EXPECT_EQ(saved.shareMatching(screen, 800, 600, 0), 1.0);
+    echo.window().close();
+    EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenReading, ::testing::Values("800x600x24", "800x600x16"),
+                         [](const auto& test) {
+                             const std::string screen = test.param;
+                             return "Bits" + screen.substr(screen.rfind('x') + 1);
+                         });
+
 TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
     e2e::Game echo(options_);
     echo.start();

@@ -464,17 +464,20 @@ namespace {
 
 struct Sighting {
     std::vector<Point> enemies;
-    // The screenshot shows the screen at some moment before this one.
+    // When F10 was sent. The screenshot shows the screen once the key reached the game, and a
+    // throw sent later reaches it as late again, so the time from here to the throw, reading
+    // the screenshot included, is the time the enemies walk, however slow the machine.
     Clock::time_point seen;
 };
 
 std::optional<Sighting> sightEnemies(Game& game, Clock::time_point end) {
     for (;;) {
+        const Clock::time_point asked = Clock::now();
         const Pixels shot = screenshotPixels(game);
         if (!shot.valid()) {
             return std::nullopt;
         }
-        Sighting sighting{enemiesToThrowAt(shot), Clock::now()};
+        Sighting sighting{enemiesToThrowAt(shot), asked};
         if (!sighting.enemies.empty()) {
             return sighting;
         }
