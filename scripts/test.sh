@@ -33,9 +33,17 @@ chmod 644 "$shared/lsan.supp"
 
 # The end-to-end tests preload sdl12-compat and libfaketime ahead of the sanitizer's runtime,
 # which is harmless: neither replaces malloc.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:verify_asan_link_order=0"
+asan="halt_on_error=1:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$shared/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-sanitize
+status=0
 # The browser build and the packaging checks are no code of the game's that a sanitizer watches.
-ctest --output-on-failure --parallel "$(nproc)" --label-exclude '^(web|packaging)$'
+ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure --parallel "$(nproc)" \
+    --label-exclude '^(web|packaging|sdl12-compat)$' || status=1
+# On sdl12-compat, SDL2 draws through Mesa's GL driver and unloads it before the end, so the
+# driver's leaks come without a name to suppress them by. The same tests on the classic SDL
+# run the same game code with leak checks.
+ASAN_OPTIONS="$asan:detect_leaks=0" ctest --output-on-failure --parallel "$(nproc)" \
+    --label-regex '^sdl12-compat$' || status=1
+exit $status

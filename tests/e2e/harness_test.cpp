@@ -195,6 +195,9 @@ TEST(Harness, VirtualDisplaysAreSeparate) {
     EXPECT_EQ(game.out(), "800 600\n");
 }
 
+// The stand-in's first line: from then on it takes input.
+const char* const kEchoReady = "ready\n";
+
 // The stand-in window reports each press and release with the button and the window
 // coordinates, the way SDL hands them to the game.
 class WindowInput : public ::testing::Test {
@@ -212,6 +215,7 @@ class WindowInput : public ::testing::Test {
 TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
     e2e::Game echo(options_);
     echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
 
     EXPECT_TRUE(echo.window().click(100, 50));
     EXPECT_TRUE(echo.window().press(300, 200, 3));
@@ -220,12 +224,12 @@ TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
     EXPECT_TRUE(echo.window().close());
 
     EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(echo.out(), "down 1 100 50\n"
-                          "up 1 100 50\n"
-                          "down 3 300 200\n"
-                          "up 3 639 479\n"
-                          "key 291\n"
-                          "quit\n");
+    EXPECT_EQ(echo.out(), std::string(kEchoReady) + "down 1 100 50\n"
+                                                    "up 1 100 50\n"
+                                                    "down 3 300 200\n"
+                                                    "up 3 639 479\n"
+                                                    "key 291\n"
+                                                    "quit\n");
 }
 
 // The screen as the X server holds it: the stand-in's bands where its window lies (wherever
@@ -267,7 +271,7 @@ TEST_P(ScreenReading, SeesTheWindowsColoursAndSavesThemAsPng) {
     options.scoreFile.reset();
     e2e::Game echo(options);
     echo.start();
-    echo.window();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
 
     // The window's first picture may take a moment to reach the server.
     e2e::Image screen;
@@ -302,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScreenReading, ::testing::Values("800x600x24", 
 TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
     e2e::Game echo(options_);
     echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
     echo.window().close();
     ASSERT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
 

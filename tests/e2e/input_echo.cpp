@@ -1,7 +1,7 @@
 // A stand-in for the game in the harness's own tests: a window with the game's caption and size
 // that shows five upright bands (black, red, green, blue and white, 128 pixels wide each),
-// writes every mouse button and key press it gets to standard output, one line each, and ends
-// when its window is closed.
+// writes "ready" once it takes input, then every mouse button and key press it gets to standard
+// output, one line each, and ends when its window is closed.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,7 +11,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBitsPerPixel = 16;
-constexpr Uint32 kRepaintMs = 20;
 
 void paintBands(SDL_Surface* screen) {
     constexpr Uint8 kBands[][3] = {
@@ -59,16 +58,19 @@ int main(int, char**) {
         SDL_Quit();
         return 1;
     }
-    // Painted again and again, as the game does: a picture shown before the window is mapped
-    // is lost with sdl12-compat.
+    paintBands(screen);
+    // The window shows before the video mode is fully set, and sdl12-compat drops what comes
+    // in until then: input is only sure to arrive after this line.
+    std::printf("ready\n");
+    std::fflush(stdout);
     SDL_Event event;
-    for (bool open = true; open;) {
-        paintBands(screen);
-        while (open && SDL_PollEvent(&event) != 0) {
-            report(event);
-            open = event.type != SDL_QUIT;
+    for (bool open = true; open && SDL_WaitEvent(&event) != 0;) {
+        // sdl12-compat loses a picture shown before the window was mapped, and asks again.
+        if (event.type == SDL_VIDEOEXPOSE) {
+            paintBands(screen);
         }
-        SDL_Delay(kRepaintMs);
+        report(event);
+        open = event.type != SDL_QUIT;
     }
     SDL_Quit();
     return 0;
