@@ -135,6 +135,9 @@ class GameTest : public ::testing::Test {
     void SetUp() override {
         resetRound(0);
         fresh = freshBackground();
+        // The mixer's channels only move on while the audio device plays: held still, a sample
+        // the game started stays on its channel until the test looks, however slow the machine.
+        SDL_PauseAudio(1);
         Mix_HaltChannel(-1);
         flushEvents();
         std::srand(seed);

@@ -6,9 +6,12 @@
 #include "hud/scores.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,11 +193,23 @@ bool mountOverDataDir(const std::string& replacement) {
     return mount(replacement.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+// Keeps, of all the superuser's powers, the one to look into any directory and read any file:
+// the data directory may lie where an ordinary user cannot go (a checkout in root's home), and
+// that power writes nothing.
+bool keepOnlySearchingEverywhere() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    data[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].permitted = CAP_TO_MASK(CAP_DAC_READ_SEARCH);
+    data[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].effective = CAP_TO_MASK(CAP_DAC_READ_SEARCH);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 // The superuser may write to any file whatever its mode, so write protection is tested with the
 // rights of an ordinary user.
 bool dropRights() {
     constexpr uid_t nobody = 65534;
-    return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0);
+    return geteuid() != 0 || (prctl(PR_SET_KEEPCAPS, 1) == 0 && setgid(nobody) == 0 &&
+                              setuid(nobody) == 0 && keepOnlySearchingEverywhere());
 }
 
 // Runs `call` in a child whose data directory is the scratch directory's "data" folder.
@@ -269,8 +284,12 @@ class DataDirScoresTest : public ScoresTest {
     bool skipped = false;
 };
 
+// Where the whole suite is required, a system that cannot run these cases fails them.
 #define SKIP_IF_NOT_ISOLATED()                                                                     \
     if (skipped) {                                                                                 \
+        if (BRAKON_TESTS_REQUIRED) {                                                               \
+            FAIL() << "this system gives no process a private view of the data directory";         \
+        }                                                                                          \
         GTEST_SKIP() << "this system gives no process a private view of the data directory";       \
     }
 
