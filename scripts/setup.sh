@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
     libpng-dev"
 test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat
-    desktop-file-utils appstream mandoc dpkg-dev file man-db"
+    desktop-file-utils appstream mandoc dpkg-dev file man-db fakeroot lintian devscripts mmdebstrap"
 
 packages=$build_packages
 # A player's build is the game alone; the test build adds the tests and benchmarks, with

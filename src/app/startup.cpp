@@ -6,6 +6,7 @@
 #include "game/waves.h"
 #include "hud/resources.h"
 #include "hud/scores.h"
+#include "hud/window_icon.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -57,6 +58,7 @@ int startAndPlay() {
     // From here on every exit runs the handler, also a failed start-up.
     std::atexit(cleanup);
     SDL_WM_SetCaption(windowCaption, nullptr);
+    setWindowIcon();
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBitsPerPixel, SDL_DOUBLEBUF);
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
