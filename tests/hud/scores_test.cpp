@@ -6,6 +6,7 @@
 #include "hud/scores.h"
 #include "hud/shared_scores.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -187,6 +188,36 @@ constexpr gid_t scoreGroup = 4242;
 
 constexpr int childCannotIsolate = 3;
 
+// The data directory may lie below a directory that others may not enter (a checkout in root's
+// home), where a game run by an ordinary user could never reach it. In this process's own view
+// of the file system, the first such directory is covered by an open one that holds only the
+// way down to the data directory.
+bool openWayDownTo(const std::string& target) {
+    for (size_t end = target.find('/', 1); end != std::string::npos;
+         end = target.find('/', end + 1)) {
+        const std::string above = target.substr(0, end);
+        struct stat info {};
+        if (stat(above.c_str(), &info) != 0) {
+            return false;
+        }
+        if ((info.st_mode & S_IXOTH) != 0) {
+            continue;
+        }
+        if (mount("brakon-test", above.c_str(), "tmpfs", 0, "mode=0755") != 0) {
+            return false;
+        }
+        for (end = target.find('/', end + 1);; end = target.find('/', end + 1)) {
+            if (mkdir(target.substr(0, end).c_str(), 0755) != 0) {
+                return false;
+            }
+            if (end == std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
 // Hides the real data directory behind `replacement`, for this process only. The mounts are
 // made private first, so that nothing of it reaches the rest of the system.
 bool mountOverDataDir(const std::string& replacement) {
@@ -196,8 +227,16 @@ bool mountOverDataDir(const std::string& replacement) {
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return false;
     }
+    // Held open, so that it can still be mounted if the way down covers where it lies.
+    const int source = open(replacement.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const std::string target = dataDir.substr(0, dataDir.size() - 1); // without its '/'
-    return mount(replacement.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted = source >= 0 && openWayDownTo(target) &&
+                         mount(("/proc/self/fd/" + std::to_string(source)).c_str(), target.c_str(),
+                               nullptr, MS_BIND, nullptr) == 0;
+    if (source >= 0) {
+        close(source);
+    }
+    return mounted;
 }
 
 // Keeps, of all the superuser's powers, the one to look into any directory and read any file:
