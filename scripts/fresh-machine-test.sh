@@ -83,8 +83,9 @@ done
 
 step=$(now)
 echo "Making a minimal Debian 12 root in $root"
+# Every installed Debian has mount (priority required); entering the root needs its umount.
 # shellcheck disable=SC2046,SC2086
-mmdebstrap --variant=apt --include=git,sudo,ca-certificates --mode=root --quiet \
+mmdebstrap --variant=apt --include=git,sudo,ca-certificates,mount --mode=root --quiet \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
     $(for settings in $apt_settings; do printf ' --aptopt=%s' "$settings"; done) \
     bookworm "$root" "$@"
