@@ -30,6 +30,9 @@ took() { echo "$(($(now) - $1)) s"; }
 started=$(now)
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/brakon-fresh.XXXXXX")
+# What the two commands print is kept beside the root, which goes.
+logs=$root.logs
+mkdir "$logs"
 runner=""
 
 # Every mount is made inside a private mount namespace that dies with the processes in it, so
@@ -107,12 +110,17 @@ git -C "$root/root/brakon" checkout --quiet --detach "$head"
 
 # --- inside it --------------------------------------------------------------------------------
 
-# Runs a command as root in the new root, with no standard input and a login's environment plus
+# Runs a command (the second argument) as root in the new root, with no standard input and a
+# login's environment plus
 # what this machine needs to reach the registries. The root is entered with pivot_root in a
 # mount and PID namespace of its own rather than with chroot: the kernel refuses user
 # namespaces, which the tests use, to a chrooted process. Every process started inside ends
-# when the command does.
+# when the command does. What it prints goes to the log file named first, and to the terminal.
+registry_settings='NODE_EXTRA_CA_CERTS|npm_config_[a-z_]*|(https?|no)_proxy|(HTTPS?|NO)_PROXY'
 enter() {
+    log=$logs/$1
+    shift
+    : >"$log"
     # shellcheck disable=SC2016,SC2046
     unshare --mount --propagation private --pid --fork --kill-child sh -euc '
         root=$1
@@ -141,10 +149,14 @@ enter() {
         exec "$@"
     ' sh "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        "TERM=${TERM:-dumb}" $(env | grep -E '^(NODE_EXTRA_CA_CERTS|npm_config_[a-z_]*|(https?|no)_proxy|(HTTPS?|NO)_PROXY)=' || :) \
-        /bin/sh -euc "cd /root/brakon && $1" </dev/null &
+        "TERM=${TERM:-dumb}" $(env | grep -E "^($registry_settings)=" || :) \
+        /bin/sh -euc "cd /root/brakon && $1" </dev/null >"$log" 2>&1 &
     runner=$!
-    wait "$runner"
+    tail -n +1 -f --pid="$runner" "$log" &
+    status=0
+    wait "$runner" || status=$?
+    wait $! || :
+    return "$status"
 }
 
 # The play command under a virtual X server, with no sound card. The game has started when its
@@ -183,12 +195,12 @@ play_check='
 
 step=$(now)
 play_result=passed
-enter "$play_check" || play_result="FAILED (status $?)"
+enter play.log "$play_check" || play_result="FAILED (status $?)"
 play_took=$(took "$step")
 
 step=$(now)
 test_result=passed
-enter ./scripts/test.sh || test_result="FAILED (status $?)"
+enter test.log ./scripts/test.sh || test_result="FAILED (status $?)"
 test_took=$(took "$step")
 
 echo
@@ -196,5 +208,7 @@ echo "New Debian 12 root, commit $head:"
 echo "  root made with mmdebstrap         $root_made"
 echo "  ./scripts/play.sh  $play_result   $play_took"
 echo "  ./scripts/test.sh  $test_result   $test_took"
+grep -E '^[0-9]+% tests passed' "$logs/test.log" | sed 's/^/                     /' || :
 echo "  in all                            $(took "$started")"
+echo "  what they printed is in $logs"
 [ "$play_result" = passed ] && [ "$test_result" = passed ]
