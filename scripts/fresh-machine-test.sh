@@ -33,6 +33,7 @@ root=$(mktemp -d "${TMPDIR:-/var/tmp}/brakon-fresh.XXXXXX")
 # What the two commands print is kept beside the root, which goes.
 logs=$root.logs
 mkdir "$logs"
+echo "What the commands print there is kept in $logs"
 runner=""
 
 # Every mount is made inside a private mount namespace that dies with the processes in it, so
@@ -41,8 +42,10 @@ runner=""
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
+    # unshare ignores SIGTERM while it waits for the namespace; killing it ends the namespace's
+    # first process (--kill-child), and with it every process inside.
     if [ -n "$runner" ] && kill -0 "$runner" 2>/dev/null; then
-        kill "$runner" 2>/dev/null || :
+        kill -KILL "$runner" 2>/dev/null || :
         wait "$runner" 2>/dev/null || :
     fi
     awk -v root="$root" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo | sort -r |
