@@ -39,6 +39,9 @@ runner=""
 # Every mount is made inside a private mount namespace that dies with the processes in it, so
 # the clean-up only has to end those processes; what it then finds still mounted under the root
 # (there should be nothing) is unmounted before anything is removed.
+mounted_inside() {
+    awk -v root="$root" '$5 == root || index($5, root "/") == 1 { print $5 }' /proc/self/mountinfo
+}
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
@@ -48,10 +51,8 @@ cleanup() {
         kill -KILL "$runner" 2>/dev/null || :
         wait "$runner" 2>/dev/null || :
     fi
-    awk -v root="$root" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo | sort -r |
-        while read -r mount_point; do umount -l "$mount_point" || :; done
-    if awk -v root="$root" 'index($5, root) == 1 { found = 1 } END { exit !found }' \
-        /proc/self/mountinfo; then
+    mounted_inside | sort -r | while read -r mount_point; do umount -l "$mount_point" || :; done
+    if [ -n "$(mounted_inside)" ]; then
         echo "Left $root in place: something is still mounted in it." >&2
     else
         rm -rf --one-file-system "$root"
@@ -114,8 +115,7 @@ git -C "$root/root/brakon" checkout --quiet --detach "$head"
 # --- inside it --------------------------------------------------------------------------------
 
 # Runs a command (the second argument) as root in the new root, with no standard input and a
-# login's environment plus
-# what this machine needs to reach the registries. The root is entered with pivot_root in a
+# login's environment plus what this machine needs to reach the registries. The root is entered with pivot_root in a
 # mount and PID namespace of its own rather than with chroot: the kernel refuses user
 # namespaces, which the tests use, to a chrooted process. Every process started inside ends
 # when the command does. What it prints goes to the log file named first, and to the terminal.
@@ -169,8 +169,11 @@ enter() {
 # shellcheck disable=SC2016
 play_check='
     scripts/install-missing.sh xvfb xdotool >/dev/null
-    Xvfb :7 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-    export DISPLAY=:7 SDL_AUDIODRIVER=dummy
+    # It picks a free display itself: the machine shares its network, and so the X servers
+    # listening there, with the root.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/display >/dev/null 2>&1 &
+    until [ -s /tmp/display ]; do sleep 0.1; done
+    export DISPLAY=":$(cat /tmp/display)" SDL_AUDIODRIVER=dummy
     rm -f shot.bmp
     ./scripts/play.sh &
     game=$!
@@ -186,7 +189,6 @@ play_check='
         [ $tries -le 100 ] || { echo "F10 saved no screenshot." >&2; exit 1; }
         sleep 0.1
     done
-    sleep 1
     echo "The game is up and saved $(wc -c <shot.bmp) bytes of screenshot; ending it with SIGTERM."
     rm -f shot.bmp
     kill -TERM "$game"
