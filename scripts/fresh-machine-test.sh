@@ -6,7 +6,7 @@
 # game's window is up and has saved a screenshot, ends the game with SIGTERM (it must exit with
 # status 0), then runs the test command, and prints both results and their times. The root is
 # unmounted and removed at the end, also on failure or Ctrl+C. Takes many minutes and about
-# 5 GiB under $TMPDIR (default /var/tmp); must be run as root (it re-runs itself through sudo).
+# 4 GiB under $TMPDIR (default /var/tmp); must be run as root (it re-runs itself through sudo).
 #
 #   scripts/fresh-machine-test.sh
 set -eu
