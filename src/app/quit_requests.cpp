@@ -20,6 +20,8 @@ void forwardHangUp(int) {
 int watchEvent(const SDL_Event* event) {
     switch (event->type) {
     case SDL_MOUSEMOTION:
+        // The mouse state the cursor is drawn from is already up to date here, on both SDL
+        // builds; ignoring the event type instead would leave sdl12-compat's state behind.
         return 0;
     case SDL_QUIT:
         running = 0;
@@ -52,6 +54,5 @@ void prepareForQuitRequests() {
 }
 
 void watchQuitEvents() {
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_SetEventFilter(watchEvent);
 }
