@@ -33,13 +33,6 @@ e2e::GameOptions optionsOn(const e2e::VirtualDisplay& display) {
     return options;
 }
 
-// Starts the game and plays on to the game-over panel, which waits for the player.
-void playToGameOver(e2e::Game& game, const e2e::VirtualDisplay& display) {
-    game.startPlaying();
-    e2e::parkMouse(game);
-    ASSERT_TRUE(e2e::waitForGameOver(game, display, kRoundEndDeadline).valid());
-}
-
 void expectSavedAndEnded(e2e::Game& game, int status, const std::string& err) {
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(status));
     EXPECT_EQ(game.out(), std::string(kLoadMessage) + kSaveMessage);
@@ -76,22 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                            SignalCase{SIGINT, "SIGINT"},
                                            SignalCase{SIGHUP, "SIGHUP"}),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// The panel waits in SDL for the player's choice; a hang-up ends that wait as well.
-TEST(HangUp, OnTheGameOverPanelEndsWithStatusZeroAndSavesTheScores) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
-    e2e::VirtualDisplay display;
-    e2e::GameOptions options = optionsOn(display);
-    options.fastClock = true;
-    e2e::Game game(options);
-
-    playToGameOver(game, display);
-    ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
-
-    expectSavedAndEnded(game, 0, "");
-}
 
 // `brakon | head -n 1`: the reader has gone by the time the game says it saves. The message is
 // lost, the save is not.
@@ -143,7 +120,13 @@ TEST(DisplayLoss, DuringPlayEndsWithStatusOneAndSavesTheScores) {
     expectSavedAndEnded(game, 1, kDisplayLost);
 }
 
-TEST(DisplayLoss, OnTheGameOverPanelEndsWithStatusOneAndSavesTheScores) {
+// The panel waits in SDL for the player's choice; what ends the game during play ends that wait
+// the same way.
+enum class Interruption { HangUp, XServerGone };
+
+class GameOverPanel : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(GameOverPanel, InterruptedEndsTheGameAndSavesTheScores) {
     if (!e2e::fastClockAvailable()) {
         GTEST_SKIP() << "libfaketime is not installed";
     }
@@ -152,43 +135,35 @@ TEST(DisplayLoss, OnTheGameOverPanelEndsWithStatusOneAndSavesTheScores) {
     options.fastClock = true;
     e2e::Game game(options);
 
-    playToGameOver(game, display);
-    stopXServer();
-
-    expectSavedAndEnded(game, 1, kDisplayLost);
+    game.startPlaying();
+    e2e::parkMouse(game);
+    ASSERT_TRUE(e2e::waitForGameOver(game, display, kRoundEndDeadline).valid());
+    if (GetParam() == Interruption::HangUp) {
+        ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
+        expectSavedAndEnded(game, 0, "");
+    } else {
+        stopXServer();
+        expectSavedAndEnded(game, 1, kDisplayLost);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, GameOverPanel,
+                         ::testing::Values(Interruption::HangUp, Interruption::XServerGone),
+                         [](const auto& test) {
+                             return test.param == Interruption::HangUp ? "SIGHUP" : "XServerGone";
+                         });
 
 // ---- Floods of input -----------------------------------------------------------------------
 
-enum class Flood { Clicks, Motion };
-enum class Quit { Escape, CloseWindow, Terminate };
-
 struct FloodCase {
-    Flood flood;
-    Quit quit;
+    e2e::Flood flood;
+    e2e::QuitWay quit;
 };
 std::string nameOf(const FloodCase& c) {
-    const char* flood = c.flood == Flood::Clicks ? "Clicks" : "Motion";
-    const char* quit = c.quit == Quit::Escape        ? "Escape"
-                       : c.quit == Quit::CloseWindow ? "CloseWindow"
-                                                     : "SIGTERM";
-    return std::string(flood) + "Then" + quit;
+    return std::string(e2e::nameOf(c.flood)) + "Then" + e2e::nameOf(c.quit);
 }
 void PrintTo(const FloodCase& c, std::ostream* out) {
     *out << nameOf(c);
-}
-
-// Far more than SDL's queue of 128 events holds. Clicks land in the sky, where a shot does
-// nothing but sound.
-constexpr int kClicks = 7600;
-constexpr int kMoves = 200000;
-constexpr Point kSky{600, 150};
-
-void flood(e2e::Game& game, const e2e::VirtualDisplay& display, Flood kind) {
-    const unsigned long window = game.window().id();
-    ASSERT_TRUE(kind == Flood::Clicks
-                    ? e2e::flood::clicks(display.name(), window, kClicks, kSky.x, kSky.y)
-                    : e2e::flood::motion(display.name(), window, kMoves));
 }
 
 class InputFlood : public ::testing::TestWithParam<FloodCase> {};
@@ -199,29 +174,19 @@ TEST_P(InputFlood, AQuitRightAfterItStillEndsTheGameAndSaves) {
     e2e::Game game(optionsOn(display));
     game.startPlaying();
 
-    flood(game, display, GetParam().flood);
-    switch (GetParam().quit) {
-    case Quit::Escape:
-        game.window().key("Escape");
-        break;
-    case Quit::CloseWindow:
-        game.window().close();
-        break;
-    case Quit::Terminate:
-        ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
-        break;
-    }
+    ASSERT_TRUE(e2e::flood(game, display, GetParam().flood));
+    ASSERT_TRUE(e2e::askToQuit(game, GetParam().quit));
 
     expectSavedAndEnded(game, 0, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Floods, InputFlood,
-                         ::testing::Values(FloodCase{Flood::Clicks, Quit::Escape},
-                                           FloodCase{Flood::Clicks, Quit::CloseWindow},
-                                           FloodCase{Flood::Clicks, Quit::Terminate},
-                                           FloodCase{Flood::Motion, Quit::Escape},
-                                           FloodCase{Flood::Motion, Quit::CloseWindow},
-                                           FloodCase{Flood::Motion, Quit::Terminate}),
+                         ::testing::Values(FloodCase{e2e::Flood::Clicks, e2e::QuitWay::Escape},
+                                           FloodCase{e2e::Flood::Clicks, e2e::QuitWay::CloseWindow},
+                                           FloodCase{e2e::Flood::Clicks, e2e::QuitWay::Terminate},
+                                           FloodCase{e2e::Flood::Motion, e2e::QuitWay::Escape},
+                                           FloodCase{e2e::Flood::Motion, e2e::QuitWay::CloseWindow},
+                                           FloodCase{e2e::Flood::Motion, e2e::QuitWay::Terminate}),
                          [](const auto& test) { return nameOf(test.param); });
 
 // The game's cursor follows the mouse by its state, not by motion events: after a flood of them
@@ -236,9 +201,12 @@ TEST(InputFlood, LeavesTheCursorFollowingTheMouse) {
     e2e::Game game(optionsOn(display));
     game.startPlaying();
 
-    flood(game, display, Flood::Motion);
+    ASSERT_TRUE(e2e::flood(game, display, e2e::Flood::Motion));
     game.window().moveMouse(kMouse.x, kMouse.y);
-    const e2e::Pixels picture = e2e::screenshotOfPlay(game);
+    // A shot shows the frame drawn before its key came, which may have come with the move: the
+    // second one shows a frame drawn after it.
+    e2e::screenshotOfPlay(game);
+    const e2e::Pixels picture = e2e::screenshotPixels(game);
     game.window().key("Escape");
 
     ASSERT_TRUE(picture.valid());

@@ -1,13 +1,19 @@
 #include "input_flood.h"
 
+#include <signal.h>
+
+// After the harness: Xlib's macros (None, Status, Bool) would clash with it.
 #include <X11/Xlib.h>
 
 #include <functional>
 
-namespace e2e::flood {
+namespace e2e {
 
 namespace {
 
+constexpr int kClicks = 7600;
+constexpr int kMoves = 200000;
+constexpr int kSkyX = 600, kSkyY = 150;
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 
@@ -43,8 +49,6 @@ bool send(const std::string& display, unsigned long window, int count, long mask
     return !errorSeen;
 }
 
-} // namespace
-
 bool clicks(const std::string& display, unsigned long window, int count, int x, int y) {
     return send(display, window, 2 * count, ButtonPressMask | ButtonReleaseMask,
                 [x, y](XEvent& event, int i) {
@@ -63,4 +67,41 @@ bool motion(const std::string& display, unsigned long window, int count) {
     });
 }
 
-} // namespace e2e::flood
+} // namespace
+
+const char* nameOf(Flood flood) {
+    return flood == Flood::Nothing ? "Nothing" : flood == Flood::Clicks ? "Clicks" : "Motion";
+}
+
+const char* nameOf(QuitWay way) {
+    return way == QuitWay::Escape        ? "Escape"
+           : way == QuitWay::CloseWindow ? "CloseWindow"
+                                         : "SIGTERM";
+}
+
+bool flood(Game& game, const VirtualDisplay& display, Flood kind) {
+    const unsigned long window = game.window().id();
+    switch (kind) {
+    case Flood::Nothing:
+        break;
+    case Flood::Clicks:
+        return clicks(display.name(), window, kClicks, kSkyX, kSkyY);
+    case Flood::Motion:
+        return motion(display.name(), window, kMoves);
+    }
+    return true;
+}
+
+bool askToQuit(Game& game, QuitWay way) {
+    switch (way) {
+    case QuitWay::Escape:
+        return game.window().key("Escape");
+    case QuitWay::CloseWindow:
+        return game.window().close();
+    case QuitWay::Terminate:
+        break;
+    }
+    return kill(game.pid(), SIGTERM) == 0;
+}
+
+} // namespace e2e
