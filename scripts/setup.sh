@@ -5,7 +5,7 @@ set -eu
 
 cd "$(dirname "$0")/.."
 
-build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libx11-dev
+build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
     libpng-dev"
 test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat
     desktop-file-utils appstream mandoc dpkg-dev file man-db"

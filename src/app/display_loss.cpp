@@ -3,13 +3,19 @@
 #include "game/state.h"
 #include "hud/scores.h"
 
-#include <X11/Xlib.h>
-
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <iostream>
 
 namespace {
+
+// Xlib's connection and the one Xlib call the game makes, looked up in the Xlib that SDL has
+// loaded: the game itself does not need Xlib, and SDL may talk to no X server at all.
+struct Display;
+using IOErrorHandler = int (*)(Display*);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+const char* const xlibName = "libX11.so.6";
 
 constexpr int displayLostStatus = 1;
 
@@ -26,5 +32,13 @@ constexpr int displayLostStatus = 1;
 } // namespace
 
 void watchDisplayConnection() {
-    XSetIOErrorHandler(endWithoutDisplay);
+    // Only an Xlib already loaded: with another video driver there is no connection to watch.
+    void* xlib = dlopen(xlibName, RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) {
+        return;
+    }
+    const auto setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setHandler) {
+        setHandler(endWithoutDisplay);
+    }
 }
