@@ -71,14 +71,19 @@ struct MissingFileCase {
 
 class MissingDataFile : public ::testing::TestWithParam<MissingFileCase> {};
 
-// The game built with the data directory "data/" tries "data/<name>", then the bare name.
-TEST_P(MissingDataFile, EndsWithTheLoaderLineAndTheException) {
-    e2e::VirtualDisplay display;
+// The game built with the data directory "data/", which tries "data/<name>", then the bare
+// name, with stored best results that a failed start-up must leave alone.
+e2e::GameOptions localDataOptions(const e2e::VirtualDisplay& display) {
     e2e::GameOptions options;
     options.binary = e2e::localDataGameBinary();
     options.display = &display;
     options.scoreFile = kStoredScores;
-    e2e::Game game(options);
+    return options;
+}
+
+TEST_P(MissingDataFile, EndsWithTheLoaderLineAndTheException) {
+    e2e::VirtualDisplay display;
+    e2e::Game game(localDataOptions(display));
     game.copyDataFilesExcept({GetParam().file});
 
     expectFailedStart(game, std::string(GetParam().loaderLine) +
@@ -127,11 +132,7 @@ class UnusableDataFile : public ::testing::TestWithParam<UnusableFileCase> {};
 
 TEST_P(UnusableDataFile, EndsWithTheLoaderLineAndTheException) {
     e2e::VirtualDisplay display;
-    e2e::GameOptions options;
-    options.binary = e2e::localDataGameBinary();
-    options.display = &display;
-    options.scoreFile = kStoredScores;
-    e2e::Game game(options);
+    e2e::Game game(localDataOptions(display));
     const UnusableFileCase& c = GetParam();
     game.copyDataFilesExcept({c.file});
     const std::string path = game.path(std::string("data/") + c.file);
