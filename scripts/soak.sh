@@ -16,7 +16,7 @@ usage() {
     echo "usage: $0 MINUTES [classic|compat]" >&2
     exit 2
 }
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
 minutes=$1
 sdl=${2:-classic}
 case $minutes in '' | *[!0-9]*) usage ;; esac
