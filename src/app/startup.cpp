@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "app/display_loss.h"
 #include "app/frame_loop.h"
+#include "app/quit_requests.h"
 #include "app/shutdown.h"
 #include "game/state.h"
 #include "game/waves.h"
@@ -52,9 +54,11 @@ void prepareFirstGame() {
 } // namespace
 
 int startAndPlay() {
+    prepareForQuitRequests();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return failStartUp("Unable to init SDL: ");
     }
+    watchQuitEvents();
     // From here on every exit runs the handler, also a failed start-up.
     std::atexit(cleanup);
     SDL_WM_SetCaption(windowCaption, nullptr);
@@ -63,6 +67,7 @@ int startAndPlay() {
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
     }
+    watchDisplayConnection();
     if (Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, audioChunkSize) != 0) {
         return failStartUp("Unable to open audio: ");
     }
