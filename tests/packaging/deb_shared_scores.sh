@@ -15,16 +15,19 @@ root="$WORK/root"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
-sources=
-for candidate in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
-    [ -s "$candidate" ] && { sources=$candidate; break; }
+# Every sources file this machine has, whatever its name (a Debian made by mmdebstrap or the
+# installer names them differently).
+set --
+for candidate in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources; do
+    [ -s "$candidate" ] && set -- "$@" "$candidate"
 done
-[ -n "$sources" ] || fail "this machine has no apt sources to make a Debian system from"
+[ $# -gt 0 ] || fail "this machine has no apt sources to make a Debian system from"
 . /etc/os-release
 mmdebstrap --variant=apt --mode=root \
     --customize-hook="copy-in $deb /tmp" \
     --customize-hook="chroot \"\$1\" apt-get install --yes --no-install-recommends /tmp/$(basename "$deb")" \
-    "$VERSION_CODENAME" "$root" "$sources" > "$WORK/mmdebstrap.log" 2>&1 ||
+    "$VERSION_CODENAME" "$root" "$@" > "$WORK/mmdebstrap.log" 2>&1 ||
     fail "mmdebstrap: $(tail -n 30 "$WORK/mmdebstrap.log")"
 
 SCORE_DIR=$(cache_value BRAKON_DEB_SCORE_DIR)
