@@ -26,12 +26,12 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page itself: the game, the platform layer of src/app/web_platform.*, the data and the page
+# The page itself: the game, the platform layer of src/app/web_*, the data and the page
 # files, all in the build directory, ready to be served.
 function(brakon_add_web_page)
     brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
     set(app ${PROJECT_SOURCE_DIR}/src/app)
-    target_sources(brakon PRIVATE ${app}/web_platform.cpp)
+    target_sources(brakon PRIVATE ${app}/web_platform.cpp ${app}/web_drawing.cpp)
     set_target_properties(brakon PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
         SUFFIX ".js")
