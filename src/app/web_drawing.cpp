@@ -161,6 +161,12 @@ extern "C" int SDL_FillRect(SDL_Surface* surface, const SDL_Rect* rect, Uint32 c
     return 0;
 }
 
+// A colour as the surfaces hold it, opaque, worked out here rather than in JavaScript: the
+// particles ask for one each, hundreds of times a frame at the round end.
+extern "C" Uint32 SDL_MapRGB(const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b) {
+    return (format ? format->Amask : 0xff000000u) | Uint32{b} << 16 | Uint32{g} << 8 | r;
+}
+
 // Emscripten's SDL ignores colour keys; the blits above honour the ones kept here.
 extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
     if (!surface) {
