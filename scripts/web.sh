@@ -55,6 +55,8 @@ cmake --build build-webhost --target brakon_data --parallel "$jobs"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
     -DBRAKON_WEB_DATA_DIR="$PWD/build-webhost/data"
 cmake --build build-web --parallel "$jobs"
+# The floor page that the frame costs are set beside.
+[ "$mode" != speed ] || cmake --build build-web --target brakon_floor --parallel "$jobs"
 
 case "$mode" in
     serve)

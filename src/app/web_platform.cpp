@@ -1,6 +1,7 @@
-// The game in a browser page. Emscripten brings its own SDL 1.2, drawn on the page's canvas;
-// this file fills in what that SDL lacks or does differently, so that the game, effect and HUD
-// code stays the same for the desktop and the browser. Built only for the browser.
+// The game in a browser page. Emscripten brings its own SDL 1.2, shown on the page's canvas;
+// this file and src/app/web_drawing.cpp (the drawing) fill in what that SDL lacks or does
+// differently, so that the game, effect and HUD code stays the same for the desktop and the
+// browser. Built only for the browser.
 //
 // The SDL functions defined below take the place of Emscripten's JavaScript ones of the same
 // names (the linker prefers them); they are declared extern "C" so that a signature differing
