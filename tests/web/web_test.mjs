@@ -343,6 +343,26 @@ try {
                 async () => page.evaluate(() =>
                   getComputedStyle(document.getElementById('canvas')).cursor !== 'none'),
                 120000);
+
+  // The panel: a 200x300 frame centred on the screen, a dark brown edge, an orange-brown one
+  // inside it and a beige face, filled over the last frame; on the face the title and the two
+  // buttons, colour keyed, so that the face shows where the atlas has the key colour.
+  const [panelX, panelY, panelW, panelH] = [220, 90, 200, 300];
+  const panel = await canvasPixels(panelX - 1, panelY - 1, panelW + 2, panelH + 2);
+  const panelAt = (x, y) => panel[(y - panelY + 1) * (panelW + 2) + x - panelX + 1];
+  const layers = [[0, 0x884701], [1, 0xae6e00], [2, 0xc8b48c]];
+  check(layers.every(([inset, colour]) =>
+    [[panelX + inset, panelY + inset], [panelX + panelW - 1 - inset, panelY + inset],
+     [panelX + inset, panelY + panelH - 1 - inset],
+     [panelX + panelW - 1 - inset, panelY + panelH - 1 - inset]].every(([x, y]) =>
+      panelAt(x, y) === colour)), 'the game-over panel has its two edges and its face');
+  const face = layers[2][1];
+  const panelSprites = [[[0, 0, 150, 100], 245, 110], [[0, 174, 131, 30], 254, 300],
+                        [[40, 144, 73, 30], 283, 335]];
+  check(panelSprites.every(([rect, x, y]) => cut(sheet, rect).every((colour, i) =>
+    panelAt(x + i % rect[2], y + Math.floor(i / rect[2])) === (colour === key ? face : colour))),
+        'the title and the buttons are on the face at their places, colour keyed');
+
   await clickAt(320, 350);
   await waitFor('the panel\'s quit button ends the game', async () => page.locator('#ended').isVisible());
   await checkEndedPage('1 kill, 10 points');
