@@ -9,13 +9,18 @@ mergeInto(LibraryManager.library, {
   // Emscripten's SDL numbers file handles by their place in a list and drops free places from
   // its end, the never used first one included: after the first file the next handle would be 0,
   // which reads as NULL (and the screenshot would fail). The first place is kept taken.
-  $BrakonWeb__postset: 'addOnPreRun(function() { SDL.rwops[0] = {}; });',
+  // The frames are opaque, and a canvas without alpha takes them a little faster; its drawing
+  // context is made so before Emscripten's SDL asks for one, which then gets the same.
+  $BrakonWeb__postset: 'addOnPreRun(function() {' +
+                       '  SDL.rwops[0] = {};' +
+                       '  BrakonWeb.frameContext = Module["canvas"].getContext("2d", {alpha: false});' +
+                       '});',
   $BrakonWeb: {
     // Resumes the sleeping game at once; null while the game runs.
     wake: null,
     // Set when the tab is being closed: from then on the game no longer sleeps.
     closing: false,
-    // The canvas's drawing context, once the first frame is shown.
+    // The canvas's drawing context.
     frameContext: null,
     // Where pictures are read, once the first is loaded.
     readingContext: null,
@@ -64,7 +69,6 @@ mergeInto(LibraryManager.library, {
   brakon_web_show_frame__deps: ['$BrakonWeb'],
   brakon_web_show_frame__sig: 'viii',
   brakon_web_show_frame: function(pixels, width, height) {
-    if (!BrakonWeb.frameContext) BrakonWeb.frameContext = Module['canvas'].getContext('2d');
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     BrakonWeb.frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
