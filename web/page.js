@@ -14,11 +14,12 @@
 
   // The largest whole-number enlargement that fits the window with the controls line, or the
   // whole screen in full screen, where the controls line is hidden. A window or screen too
-  // small for the picture itself gets it shrunk to fit.
+  // small for the picture itself gets it shrunk to fit, though never to nothing.
+  var smallestScale = 0.25;
   function fitToWindow() {
     var spare = document.fullscreenElement ? 0 : controls.offsetHeight + 24;
     var fit = Math.min(window.innerWidth / 640, (window.innerHeight - spare) / 480);
-    var scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
+    var scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, smallestScale);
     document.documentElement.style.setProperty('--scale', String(scale));
   }
   window.addEventListener('resize', fitToWindow);
