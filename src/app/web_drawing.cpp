@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -101,8 +102,16 @@ void copyKeyed(const SDL_Surface* source, const SDL_Rect& from, SDL_Surface* tar
     }
 }
 
+// Whole rows of surfaces without padding, such as the playfield onto the screen at the start
+// of every frame, go in one piece.
 void copy(const SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target,
           const SDL_Rect& to) {
+    const int rowBytes = from.w * static_cast<int>(sizeof(Uint32));
+    if (from.x == 0 && to.x == 0 && source->pitch == rowBytes && target->pitch == rowBytes) {
+        std::memmove(rowOf(target, to.y, 0), rowOf(source, from.y, 0),
+                     static_cast<std::size_t>(rowBytes) * from.h);
+        return;
+    }
     for (int y = 0; y < from.h; ++y) {
         std::memmove(rowOf(target, to.y + y, to.x), rowOf(source, from.y + y, from.x),
                      from.w * sizeof(Uint32));
