@@ -35,12 +35,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brakon developers <dev@brakon.invalid>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
-# dpkg-shlibdeps would name libsdl1.2debian alone and so refuse sdl12-compat, which provides the
-# same library; the list is therefore written out. It covers everything dpkg-shlibdeps finds
-# (the packaging tests check that).
+# The dependencies are worked out from the game when it is packed (cmake/deb-staging.cmake):
+# dpkg-shlibdeps's list, with sdl12-compat allowed in place of the classic SDL 1.2. Debian's
+# first sdl12-compat package, whose shlibs name this version, is the oldest that can stand in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl1.2debian (>= 1.2.15) | libsdl1.2-compat, libsdl-image1.2, libsdl-mixer1.2, libc6, libstdc++6, libgcc-s1")
+set(BRAKON_DEB_SDL12_COMPAT_VERSION 1.2.60 CACHE STRING
+    "Oldest libsdl1.2-compat that the Debian package accepts in place of libsdl1.2debian")
 
 # The score file. Its content changes as people play, so the package must neither ship it as an
 # ordinary file (an upgrade would put the empty one back) nor as a conffile (those belong in
@@ -61,5 +61,13 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-staging.cmake")
 set(CPACK_BRAKON_DATA_DIR "${BRAKON_DATA_DIR}")
 set(CPACK_BRAKON_SCORE_DIR "${BRAKON_DEB_SCORE_DIR}")
 set(CPACK_BRAKON_DOC_DIR "${CMAKE_INSTALL_FULL_DOCDIR}")
+set(CPACK_BRAKON_GAME "${BRAKON_INSTALL_FULL_BINDIR}/brakon")
+set(CPACK_BRAKON_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_BRAKON_SDL12_COMPAT_VERSION "${BRAKON_DEB_SDL12_COMPAT_VERSION}")
+
+# Every player records results in the one shared score file, which belongs to group games: the
+# packed game is made setgid games (cmake/deb-setgid.cmake). The game opens that file first
+# thing and then gives the group up for good (src/hud/shared_scores.h).
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-setgid.cmake")
 
 include(CPack)

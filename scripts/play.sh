@@ -1,6 +1,8 @@
 #!/bin/sh
-# Sets up, builds and starts the game.
+# Sets up and builds the game in the checkout, then starts it in the directory it was called
+# from: that is where the player's own brakon.scores is looked for first and where F10 saves
+# shot.bmp.
 set -eu
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-exec build/brakon "$@"
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+(cd "$checkout" && scripts/setup.sh)
+exec "$checkout/build/brakon" "$@"

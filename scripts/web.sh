@@ -81,7 +81,13 @@ except KeyboardInterrupt:
         ;;
     test|prepare|speed)
         cd tests/web
-        [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+        # A checkout that installed another release before keeps it until the lock file's
+        # release is installed in its place: only that one is known to run on every Node.js
+        # from Debian 12's on.
+        locked=$(node -p "require('./package-lock.json').packages['node_modules/playwright-core'].version")
+        installed=$(node -p "require('./node_modules/playwright-core/package.json').version" \
+            2>/dev/null || :)
+        [ "$installed" = "$locked" ] || npm ci --no-audit --no-fund
         case "$mode" in
             test) exec node web_test.mjs --build ../../build-web ;;
             speed) exec node frame_cost.mjs --build ../../build-web ;;

@@ -1,10 +1,15 @@
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "hud/shared_scores.h"
 
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // Before anything reads the command line or the environment.
+    if (!openSharedScoreFileAndDropGroup()) {
+        return 1;
+    }
     try {
         if (argc > 1) {
             return answerCommandLine(argv[1]);

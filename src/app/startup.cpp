@@ -1,11 +1,14 @@
 #include "app/startup.h"
 
+#include "app/display_loss.h"
 #include "app/frame_loop.h"
+#include "app/quit_requests.h"
 #include "app/shutdown.h"
 #include "game/state.h"
 #include "game/waves.h"
 #include "hud/resources.h"
 #include "hud/scores.h"
+#include "hud/window_icon.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -51,16 +54,20 @@ void prepareFirstGame() {
 } // namespace
 
 int startAndPlay() {
+    prepareForQuitRequests();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return failStartUp("Unable to init SDL: ");
     }
+    watchQuitEvents();
     // From here on every exit runs the handler, also a failed start-up.
     std::atexit(cleanup);
     SDL_WM_SetCaption(windowCaption, nullptr);
+    setWindowIcon();
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBitsPerPixel, SDL_DOUBLEBUF);
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
     }
+    watchDisplayConnection();
     if (Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, audioChunkSize) != 0) {
         return failStartUp("Unable to open audio: ");
     }

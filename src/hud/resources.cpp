@@ -1,6 +1,7 @@
 #include "hud/resources.h"
 
 #include "hud/data_dir.h"
+#include "hud/file_checks.h"
 
 #include <SDL_image.h>
 
@@ -23,13 +24,21 @@ const char* const loadFailure = "Unable to load resources";
 // The atlas marks its transparent pixels with pure magenta.
 constexpr Uint8 keyRed = 255, keyGreen = 0, keyBlue = 255;
 
+SDL_Surface* loadImageFile(const std::string& path) {
+    return isRegularFile(path) ? IMG_Load(path.c_str()) : nullptr;
+}
+
+Mix_Chunk* loadSoundFile(const std::string& path) {
+    return isRegularFile(path) && isSafeSoundFile(path) ? Mix_LoadWAV(path.c_str()) : nullptr;
+}
+
 } // namespace
 
 SDL_Surface* loadImage(const std::string& name, bool colourKey) {
     const std::string path = dataDir + name;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* surface = loadImageFile(path);
     if (!surface) {
-        surface = IMG_Load(name.c_str());
+        surface = loadImageFile(name);
     }
     if (!surface) {
         std::cerr << "Unable to load image " << path << " or " << name << std::endl;
@@ -51,9 +60,9 @@ SDL_Surface* loadImage(const std::string& name, bool colourKey) {
 
 Mix_Chunk* loadSound(const std::string& name) {
     const std::string path = dataDir + name;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = loadSoundFile(path);
     if (!chunk) {
-        chunk = Mix_LoadWAV(name.c_str());
+        chunk = loadSoundFile(name);
     }
     if (!chunk) {
         std::cerr << "Unable to load sound " << path << " or " << name << std::endl;

@@ -1,6 +1,11 @@
 #include "hud/scores.h"
 
 #include "hud/data_dir.h"
+#include "hud/shared_scores.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -17,23 +22,64 @@ namespace {
 // Two big-endian 16-bit fields: best kills, then best points.
 constexpr long scoreFileSize = 4;
 
+// Read and write never wait on a regular file or a character device (/dev/full, say). A
+// directory, a FIFO or a socket in the file's place is no score file: reading a FIFO would hold
+// the game until someone writes to it, and a failed "load" of a directory would let the save fall
+// through and overwrite the other location's results.
+bool holdsScores(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+}
+
+// A stream in `mode` ("r" or "r+") on its own descriptor, which it closes; null when there is
+// none.
+std::FILE* streamOn(int fd, const char* mode) {
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, mode);
+    if (!file) {
+        close(fd);
+    }
+    return file;
+}
+
+std::FILE* openLocation(const std::string& name, const char* mode) {
+    const bool update = mode[1] == '+';
+    return streamOn(openScoreLocation(name, update), mode);
+}
+
+// The descriptor that a game installed to share its score file opened with the group's rights.
+// It stands for the data directory's location; each operation works on a duplicate from the
+// start of the file.
+std::FILE* openShared(const char* mode) {
+    const int fd = fcntl(sharedScoreFile, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return streamOn(fd, mode);
+}
+
 // The current directory's file comes first, so a player can keep results of their own beside
 // the installed ones.
 std::FILE* openScoreFile(const char* mode, std::string& openedName) {
-    const std::string fallback = dataDir + scoreFileName;
-    for (const std::string& name : {std::string(scoreFileName), fallback}) {
-        if (std::FILE* file = std::fopen(name.c_str(), mode)) {
-            openedName = name;
-            return file;
-        }
+    std::FILE* file = openLocation(scoreFileName, mode);
+    openedName = scoreFileName;
+    if (!file) {
+        openedName = dataDir + scoreFileName;
+        file = sharedScoreFile >= 0 ? openShared(mode) : openLocation(openedName, mode);
     }
-    return nullptr;
+    return file;
 }
 
-uint16_t readField(std::FILE* file) {
+// A field cut short by the end of the file is as unreadable as one that failed: its missing
+// bytes would otherwise read as 0xFF and make a record no one can beat.
+bool readField(std::FILE* file, uint16_t& value) {
     const int high = std::fgetc(file);
     const int low = std::fgetc(file);
-    return static_cast<uint16_t>((high & 0xff) << 8 | (low & 0xff));
+    value = static_cast<uint16_t>((high & 0xff) << 8 | (low & 0xff));
+    return high != EOF && low != EOF;
 }
 
 void writeField(std::FILE* file, uint16_t value) {
@@ -47,15 +93,30 @@ void readBestResults(std::FILE* file) {
         return;
     }
     std::rewind(file);
-    bestKills = readField(file);
-    bestPoints = readField(file);
-    if (std::ferror(file)) {
+    const bool complete = readField(file, bestKills) && readField(file, bestPoints);
+    if (!complete || std::ferror(file)) {
         std::cerr << "Error occurred while reading highscores." << std::endl;
         bestKills = bestPoints = 0;
     }
 }
 
 } // namespace
+
+int openScoreLocation(const std::string& name, bool update) {
+    // O_NONBLOCK only keeps the open of a FIFO from waiting for a writer; the file is then
+    // refused anyway.
+    const int fd =
+        open(name.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (!holdsScores(fd) || flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void updateBestResults(uint16_t kills, uint16_t points) {
     if (kills > bestKills || points > bestPoints) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern uint16_t bestKills;
 extern uint16_t bestPoints;
@@ -11,6 +12,11 @@ extern uint16_t bestPoints;
 extern bool bestResultsLoaded;
 
 extern const char* const scoreFileName;
+
+// A descriptor of the score file at `name`, for reading or, with `update`, for reading and
+// writing in place; -1 when it cannot be opened or is no file to keep scores in (a directory, a
+// FIFO, a socket). Opening never waits.
+int openScoreLocation(const std::string& name, bool update);
 
 // A better game replaces the best pair as a whole.
 void updateBestResults(uint16_t kills, uint16_t points);

@@ -499,6 +499,43 @@ TEST_F(FrameLoopTest, FrameDurationIsTheTickDifferenceModulo2To32) {
     }
 }
 
+// The clock is read once every pending event has been handled. A click whose gunshot has to wait
+// for the mixer shows it: the frame's reading comes after the mixer let go.
+TEST_F(FrameLoopTest, ClockIsReadAfterTheEventsAreHandled) {
+    constexpr uint32_t heldMs = 200;
+    std::mutex mutex;
+    std::condition_variable lockedCondition;
+    bool locked = false;
+    uint32_t released = 0;
+    std::thread holder([&] {
+        SDL_LockAudio();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            locked = true;
+        }
+        lockedCondition.notify_one();
+        const uint32_t until = SDL_GetTicks() + heldMs;
+        while (SDL_GetTicks() < until) {
+            SDL_Delay(1);
+        }
+        released = SDL_GetTicks();
+        SDL_UnlockAudio();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        lockedCondition.wait(lock, [&] { return locked; });
+    }
+    push(buttonDown(SDL_BUTTON_LEFT, groundX, groundY)); // a ground hit plays the gunshot
+    runFrame();
+    const uint32_t frameEnd = SDL_GetTicks();
+    holder.join();
+    ASSERT_EQ(particleSystems.size(), 1u) << "the click was not handled";
+    ASSERT_GE(frameEnd, released) << "the gunshot did not wait for the mixer, so this frame "
+                                     "cannot show when its clock was read";
+    EXPECT_GE(now, released);
+    EXPECT_EQ(lastTicks, now);
+}
+
 // A system is drawn in the frame in which its last particle dies and is removed in the frame
 // after; one that has already finished is removed at once, and the walk goes on past it.
 TEST_F(FrameLoopTest, ParticlesAreDrawnBeforeTheFlipAndFinishedSystemsRemovedAfterIt) {

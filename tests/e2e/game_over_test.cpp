@@ -31,11 +31,7 @@ class GameOver : public ::testing::Test {
         options_.fastClock = true;
     }
 
-    void SetUp() override {
-        if (!e2e::fastClockAvailable()) {
-            GTEST_SKIP() << "libfaketime is not installed";
-        }
-    }
+    void SetUp() override { E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed"); }
 
     e2e::VirtualDisplay display_;
     e2e::GameOptions options_;

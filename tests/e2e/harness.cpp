@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -268,6 +269,9 @@ const std::string& gameDataDir() {
 bool fastClockAvailable() {
     return fileExists(BRAKON_E2E_LIBFAKETIME);
 }
+bool everyTestRequired() {
+    return BRAKON_E2E_REQUIRED != 0;
+}
 const std::string& failureDir() {
     static const std::string path = BRAKON_E2E_FAILURE_DIR;
     return path;
@@ -395,13 +399,29 @@ bool VirtualDisplay::showsFullScreenWindow(bool expected, Deadline deadline) con
     }
 }
 
-bool VirtualDisplay::capture(const std::string& path) const {
-    const std::string import = BRAKON_E2E_IMPORT;
-    if (import.empty()) {
-        return false;
+Image VirtualDisplay::screenImage() const {
+    const x11::ScreenPixels screen = x11::readScreen(name_);
+    if (screen.width == 0) {
+        return {};
     }
-    return runTool({import, "-display", name_, "-window", "root", path},
-                   {"PATH=" + pathVariable(), "DISPLAY=" + name_}) == 0;
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, screen.width, screen.height, 32,
+                                                0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (surface == nullptr) {
+        return {};
+    }
+    SDL_LockSurface(surface);
+    for (int y = 0; y < screen.height; ++y) {
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                    &screen.rgb[static_cast<size_t>(y) * static_cast<size_t>(screen.width)],
+                    static_cast<size_t>(screen.width) * sizeof(uint32_t));
+    }
+    SDL_UnlockSurface(surface);
+    return Image(surface);
+}
+
+bool VirtualDisplay::capture(const std::string& path) const {
+    const Image screen = screenImage();
+    return screen.valid() && screen.savePng(path);
 }
 
 // ---- Running the game ----------------------------------------------------------------------
@@ -477,6 +497,20 @@ void Game::copyDataFilesExcept(const std::vector<std::string>& missing) const {
 
 void Game::makeWorkingDirectoryReadOnly() {
     unprivileged_ = geteuid() == 0;
+    if (unprivileged_) {
+        // The build tree may lie where "nobody" cannot go (a checkout in root's home): the game
+        // runs from a copy in the temporary directory, and the build tree's game finds copies
+        // of its data files in the working directory, where it looks after its data directory.
+        const std::string copy = root_ + "/" + fs::path(options_.binary).filename().string();
+        fs::copy_file(options_.binary, copy, fs::copy_options::overwrite_existing);
+        chmod(copy.c_str(), 0755);
+        if (options_.binary == gameBinary()) {
+            for (const auto& name : kDataFiles) {
+                copyDataFile(name, name);
+            }
+        }
+        options_.binary = copy;
+    }
     if (exists("brakon.scores")) {
         chmod(path("brakon.scores").c_str(), 0666);
     }
@@ -491,6 +525,12 @@ void Game::start() {
         fail("sdl12-compat's libSDL-1.2.so.0 is not there (\"" + sdl12CompatLibrary() + "\")");
     }
     std::vector<std::string> env = {"PATH=" + pathVariable()};
+    // A build with sanitizers reports by these rules in the game too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
     if (options_.display != nullptr) {
         env.push_back("DISPLAY=" + options_.display->name());
     }
@@ -674,10 +714,7 @@ void Game::keepFailureEvidence() {
     const std::string shot = path(kShotName);
     if (readBmpHeader(shot).complete) {
         fs::copy_file(shot, base + ".shot.bmp", fs::copy_options::overwrite_existing, error);
-        const std::string convert = BRAKON_E2E_CONVERT;
-        if (!convert.empty()) {
-            runTool({convert, shot, base + ".shot.png"}, {"PATH=" + pathVariable()});
-        }
+        Image::loadBmp(shot).savePng(base + ".shot.png");
     }
     std::cerr << "Evidence of the failure kept as " << base << ".*\n";
 }
@@ -856,6 +893,31 @@ double Image::shareMatching(const Image& other, int width, int height, int toler
         }
     }
     return static_cast<double>(matching) / (static_cast<double>(width) * height);
+}
+
+bool Image::savePng(const std::string& path) const {
+    if (!surface_) {
+        return false;
+    }
+    constexpr int kChannels = 3;
+    std::vector<png_byte> rgb;
+    rgb.reserve(static_cast<size_t>(width()) * static_cast<size_t>(height()) * kChannels);
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            const Rgb colour = at(x, y);
+            rgb.insert(rgb.end(), {static_cast<png_byte>(colour.r), static_cast<png_byte>(colour.g),
+                                   static_cast<png_byte>(colour.b)});
+        }
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width());
+    png.height = static_cast<png_uint_32>(height());
+    png.format = PNG_FORMAT_RGB;
+    const bool written =
+        png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return written;
 }
 
 BmpHeader readBmpHeader(const std::string& path) {

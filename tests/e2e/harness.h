@@ -51,8 +51,23 @@ const std::string& buildDataDir();
 const std::string& gameDataDir();
 // Whether libfaketime was found, so that GameOptions::fastClock can work.
 bool fastClockAvailable();
+// Whether every test must run: so the build says when it requires the end-to-end tests. A
+// test that this machine cannot run (see E2E_NEEDS) then fails instead of being skipped.
+bool everyTestRequired();
 // Where the evidence of failed tests is kept.
 const std::string& failureDir();
+
+// A test that needs something this machine may lack (`available`, described by `what`) is
+// skipped without it, or fails when every test is required.
+#define E2E_NEEDS(available, what)                                                                 \
+    do {                                                                                           \
+        if (!(available)) {                                                                        \
+            if (::e2e::everyTestRequired()) {                                                      \
+                FAIL() << "every test must run here, but " << (what);                              \
+            }                                                                                      \
+            GTEST_SKIP() << (what);                                                                \
+        }                                                                                          \
+    } while (false)
 
 // ---- The SDL build -------------------------------------------------------------------------
 
@@ -81,6 +96,8 @@ long long modificationTime(const std::string& path);
 
 // ---- The virtual X server ------------------------------------------------------------------
 
+class Image;
+
 // A private Xvfb (800x600, 24 bits, unless another screen is asked for as Xvfb writes it, for
 // example "800x600x8") on a display number it picks itself, so tests can run in parallel. The
 // constructor returns once the server answers; the destructor stops it.
@@ -96,8 +113,9 @@ class VirtualDisplay {
     // Whether some window covers the whole screen, as the game's window does in full-screen
     // mode; waits up to the deadline for the answer `expected`, then gives the last answer.
     bool showsFullScreenWindow(bool expected = true, Deadline deadline = kDefaultDeadline) const;
-    // Saves the whole screen as a picture (any format ImageMagick's import writes); false
-    // when it could not.
+    // The whole screen as the X server shows it now; an invalid image when it cannot be read.
+    Image screenImage() const;
+    // Saves the whole screen as a PNG picture; false when it could not.
     bool capture(const std::string& path) const;
 
   private:
@@ -137,7 +155,8 @@ struct GameOptions {
     // program, whatever the program is.
     Sdl sdl = e2e::sdl();
     // More environment variables, "NAME=value". The game gets nothing else from the harness's
-    // environment but PATH.
+    // environment but PATH and the sanitizers' options (ASAN_OPTIONS, UBSAN_OPTIONS,
+    // LSAN_OPTIONS).
     std::vector<std::string> extraEnv;
     // The bytes of "brakon.scores" put into the working directory before the start: by default
     // a fresh player's file (no kills, no points). With no file in the working directory the
@@ -149,7 +168,6 @@ struct GameOptions {
 enum class Stream { Out, Err };
 
 class GameWindow;
-class Image;
 
 // One run of the game in a fresh temporary working directory (removed afterwards), with no
 // standard input and both output streams captured to files outside that directory.
@@ -176,7 +194,9 @@ class Game {
     // Takes away the game's right to create or replace files in its working directory. As
     // root no permission bit stops a write, so then the game runs as the user "nobody" (the
     // directory belongs to root and is mode 555); the score file stays writable, so the exit
-    // can still save.
+    // can still save. That user may not reach the build tree, so the game then runs from a
+    // copy beside the working directory, and gameBinary() finds copies of the data files in
+    // the working directory itself.
     void makeWorkingDirectoryReadOnly();
 
     // -- The process.
@@ -291,8 +311,11 @@ class Image {
     // of `other` at the same place.
     double shareMatching(const Image& other, int width, int height,
                          int tolerance = kColourTolerance) const;
+    // Writes the picture as a PNG file; false when it cannot.
+    bool savePng(const std::string& path) const;
 
   private:
+    friend class VirtualDisplay;
     explicit Image(SDL_Surface* surface);
     std::shared_ptr<SDL_Surface> surface_;
 };

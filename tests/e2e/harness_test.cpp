@@ -79,9 +79,7 @@ TEST(Harness, StillRunningAtTheDeadline) {
 // With the fast clock a child's clock runs ahead of the real one while it sleeps: it sleeps
 // three of its seconds in a few tenths of real ones. A slow machine only widens the gap.
 TEST(Harness, FastClockRunsTenTimesAsFast) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::GameOptions options = shellScript("sleep 3; date +%s");
     options.fastClock = true;
     e2e::Game game(options);
@@ -197,6 +195,9 @@ TEST(Harness, VirtualDisplaysAreSeparate) {
     EXPECT_EQ(game.out(), "800 600\n");
 }
 
+// The stand-in's first line: from then on it takes input.
+const char* const kEchoReady = "ready\n";
+
 // The stand-in window reports each press and release with the button and the window
 // coordinates, the way SDL hands them to the game.
 class WindowInput : public ::testing::Test {
@@ -214,6 +215,7 @@ class WindowInput : public ::testing::Test {
 TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
     e2e::Game echo(options_);
     echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
 
     EXPECT_TRUE(echo.window().click(100, 50));
     EXPECT_TRUE(echo.window().press(300, 200, 3));
@@ -222,17 +224,89 @@ TEST_F(WindowInput, ReachesTheWindowAtWindowCoordinates) {
     EXPECT_TRUE(echo.window().close());
 
     EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(echo.out(), "down 1 100 50\n"
-                          "up 1 100 50\n"
-                          "down 3 300 200\n"
-                          "up 3 639 479\n"
-                          "key 291\n"
-                          "quit\n");
+    EXPECT_EQ(echo.out(), std::string(kEchoReady) + "down 1 100 50\n"
+                                                    "up 1 100 50\n"
+                                                    "down 3 300 200\n"
+                                                    "up 3 639 479\n"
+                                                    "key 291\n"
+                                                    "quit\n");
 }
+
+// The screen as the X server holds it: the stand-in's bands where its window lies (wherever
+// the SDL build puts it), whether the screen keeps 24 or 16 bits a pixel; its PNG picture holds
+// exactly what the screen showed.
+class ScreenReading : public ::testing::TestWithParam<const char*> {};
+
+// Whether the screen shows the stand-in's bands with the window's top-left corner at (left, top).
+bool showsBands(const e2e::Image& screen, int left, int top) {
+    const e2e::Rgb bands[] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int band = 0; band < 5; ++band) {
+        for (const int y : {0, 240, 479}) {
+            for (const int x : {0, 64, 127}) {
+                if (!e2e::nearColour(screen.at(left + band * 128 + x, top + y), bands[band])) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool showsBandsSomewhere(const e2e::Image& screen) {
+    for (int top = 0; top + 480 <= screen.height(); ++top) {
+        for (int left = 0; left + 640 <= screen.width(); ++left) {
+            if (showsBands(screen, left, top)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_P(ScreenReading, SeesTheWindowsColoursAndSavesThemAsPng) {
+    e2e::VirtualDisplay display(GetParam());
+    e2e::GameOptions options;
+    options.binary = BRAKON_E2E_INPUT_ECHO;
+    options.display = &display;
+    options.scoreFile.reset();
+    e2e::Game echo(options);
+    echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
+
+    // The window's first picture may take a moment to reach the server.
+    e2e::Image screen;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        screen = display.screenImage();
+        ASSERT_TRUE(screen.valid());
+        ASSERT_EQ(screen.width(), 800);
+        ASSERT_EQ(screen.height(), 600);
+        if (showsBandsSomewhere(screen)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(showsBandsSomewhere(screen)) << "at (400, 300): " << screen.at(400, 300);
+
+    ASSERT_TRUE(display.capture(echo.path("screen.png")));
+    const e2e::Image saved = e2e::Image::load(echo.path("screen.png"));
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width(), 800);
+    EXPECT_EQ(saved.height(), 600);
+    EXPECT_EQ(saved.shareMatching(screen, 800, 600, 0), 1.0);
+    echo.window().close();
+    EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenReading, ::testing::Values("800x600x24", "800x600x16"),
+                         [](const auto& test) {
+                             const std::string screen = test.param;
+                             return "Bits" + screen.substr(screen.rfind('x') + 1);
+                         });
 
 TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
     e2e::Game echo(options_);
     echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
     echo.window().close();
     ASSERT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
 

@@ -1,6 +1,7 @@
 // A stand-in for the game in the harness's own tests: a window with the game's caption and size
-// that writes every mouse button and key press it gets to standard output, one line each, and
-// ends when its window is closed.
+// that shows five upright bands (black, red, green, blue and white, 128 pixels wide each),
+// writes "ready" once it takes input, then every mouse button and key press it gets to standard
+// output, one line each, and ends when its window is closed.
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,6 +11,19 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBitsPerPixel = 16;
+
+void paintBands(SDL_Surface* screen) {
+    constexpr Uint8 kBands[][3] = {
+        {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    constexpr int kBandWidth = kWidth / 5;
+    Sint16 x = 0;
+    for (const auto& colour : kBands) {
+        SDL_Rect band{x, 0, kBandWidth, kHeight};
+        SDL_FillRect(screen, &band, SDL_MapRGB(screen->format, colour[0], colour[1], colour[2]));
+        x = static_cast<Sint16>(x + kBandWidth);
+    }
+    SDL_Flip(screen);
+}
 
 void report(const SDL_Event& event) {
     switch (event.type) {
@@ -44,8 +58,17 @@ int main(int, char**) {
         SDL_Quit();
         return 1;
     }
+    paintBands(screen);
+    // The window shows before the video mode is fully set, and sdl12-compat drops what comes
+    // in until then: input is only sure to arrive after this line.
+    std::printf("ready\n");
+    std::fflush(stdout);
     SDL_Event event;
     for (bool open = true; open && SDL_WaitEvent(&event) != 0;) {
+        // sdl12-compat loses a picture shown before the window was mapped, and asks again.
+        if (event.type == SDL_VIDEOEXPOSE) {
+            paintBands(screen);
+        }
         report(event);
         open = event.type != SDL_QUIT;
     }

@@ -200,9 +200,7 @@ TEST_F(Play, ShotsMarkTheGroundOnly) {
 // seconds. The game-over screen then freezes the last frame of the round end under its panel,
 // which leaves the fountains and the oil works outside the panel to be seen.
 TEST_F(Play, AnEnemyAtTheBreachLineSetsTheOilWorksOnFireAndEndsTheRound) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     options_.fastClock = true;
     e2e::Game game(options_);
     game.startPlaying();

@@ -26,9 +26,7 @@ const e2e::Deadline kRoundEndDeadline{40000};
 constexpr Point kNewGame{300, 315};
 
 TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
     options.binary = e2e::localDataGameBinary();

@@ -4,6 +4,7 @@
 #include "screen_reading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -28,6 +29,9 @@ const char* const kNoFileForReading =
 const char* const kNoFileForWriting =
     "Unable to open highscore file 'brakon.scores' or 'data/brakon.scores' for writing.\n";
 const char* const kDataDirScores = "data/brakon.scores";
+const char* const kLoadInDataDir = "Loading highscores from file 'data/brakon.scores'\n";
+// 100 kills and 5000 points, kept in the data directory.
+const std::string kRecordInDataDir("\x00\x64\x13\x88", 4);
 
 constexpr fs::perms kEverybodyReads =
     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -182,6 +186,96 @@ TEST_F(ScoreFile, AFailedStartLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(e2e::modificationTime(game.path("brakon.scores")), hereWritten);
     EXPECT_EQ(game.readFile(kDataDirScores), kStoredInDataDir);
     EXPECT_EQ(e2e::modificationTime(game.path(kDataDirScores)), dataDirWritten);
+}
+
+// A directory or a FIFO where the working directory's score file would be is passed over like a
+// missing file: the game starts at once with the data directory's results and saves them there,
+// unchanged, and leaves the directory or FIFO as it was.
+TEST_F(ScoreFile, ADirectoryOrFifoInPlaceOfTheFileIsPassedOver) {
+    useLocalDataDirectory();
+    options_.scoreFile.reset();
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        e2e::Game game(options_);
+        game.copyDataFilesExcept({});
+        game.writeFile(kDataDirScores, kRecordInDataDir);
+        if (fifo) {
+            ASSERT_EQ(mkfifo(game.path("brakon.scores").c_str(), 0666), 0);
+        } else {
+            fs::create_directory(game.path("brakon.scores"));
+        }
+
+        game.startPlaying();
+        expectBestShown(game, 100, 5000);
+        quit(game);
+
+        EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()),
+                  std::string(kLoadInDataDir) + kSaveInDataDir);
+        EXPECT_EQ(game.err(), "");
+        EXPECT_EQ(game.readFile(kDataDirScores), kRecordInDataDir);
+        EXPECT_EQ(fs::status(game.path("brakon.scores")).type(),
+                  fifo ? fs::file_type::fifo : fs::file_type::directory);
+    }
+}
+
+// With unusable things in both places the game says it found no score file, plays, and writes
+// nothing anywhere.
+TEST_F(ScoreFile, ADirectoryAndAFifoInBothPlacesAreNoScoreFiles) {
+    useLocalDataDirectory();
+    options_.scoreFile.reset();
+    e2e::Game game(options_);
+    game.copyDataFilesExcept({});
+    fs::create_directory(game.path("brakon.scores"));
+    ASSERT_EQ(mkfifo(game.path(kDataDirScores).c_str(), 0666), 0);
+
+    game.startPlaying();
+    expectBestShown(game, 0, 0);
+    quit(game);
+
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), "");
+    EXPECT_EQ(game.err(), std::string(kNoFileForReading) + kNoFileForWriting);
+    EXPECT_TRUE(fs::is_directory(game.path("brakon.scores")));
+    EXPECT_TRUE(e2e::listDirectory(game.path("brakon.scores")).empty());
+    EXPECT_TRUE(fs::is_fifo(game.path(kDataDirScores)));
+}
+
+// A device that opens but takes no bytes is still a score file that fails to be written, not one
+// that is missing, and the data directory's file is left alone.
+TEST_F(ScoreFile, AFileThatCannotTakeTheBytesIsAWriteError) {
+    useLocalDataDirectory();
+    options_.scoreFile.reset();
+    e2e::Game game(options_);
+    game.copyDataFilesExcept({});
+    game.writeFile(kDataDirScores, kRecordInDataDir);
+    const long long dataDirWritten = e2e::modificationTime(game.path(kDataDirScores));
+    fs::create_symlink("/dev/full", game.path("brakon.scores"));
+
+    game.startPlaying();
+    expectBestShown(game, 0, 0);
+    quit(game);
+
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
+    EXPECT_EQ(game.err(), "Error occurred while writing highscores.\n");
+    EXPECT_EQ(game.readFile(kDataDirScores), kRecordInDataDir);
+    EXPECT_EQ(e2e::modificationTime(game.path(kDataDirScores)), dataDirWritten);
+}
+
+// A file cut short after the game found it four bytes long (another program rewriting it at
+// that moment) is a read error: the game starts from no best results and saves those, instead of
+// reading the missing bytes as 0xFF, a record no one could beat.
+TEST_F(ScoreFile, AFileCutShortWhileReadingIsAReadError) {
+    options_.scoreFile = kStored;
+    options_.extraEnv.push_back(std::string("LD_PRELOAD=") + BRAKON_E2E_SHRINKING_SCORES);
+    e2e::Game game(options_);
+
+    game.startPlaying();
+    EXPECT_EQ(game.readFile("brakon.scores"), kStored.substr(0, 2));
+    expectBestShown(game, 0, 0);
+    quit(game);
+
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
+    EXPECT_EQ(game.err(), "Error occurred while reading highscores.\n");
+    EXPECT_EQ(game.readFile("brakon.scores"), std::string(4, '\0'));
 }
 
 } // namespace

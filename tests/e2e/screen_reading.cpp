@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
-
-#include <unistd.h>
 
 namespace e2e {
 
@@ -380,15 +377,7 @@ Pixels screenshotOfPlay(Game& game, Deadline deadline) {
 }
 
 Pixels capturedWindow(const VirtualDisplay& display) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("brakon-e2e-capture-" + std::to_string(getpid()) + ".png"))
-                                 .string();
-    if (!display.capture(path)) {
-        return {};
-    }
-    const Image capture = Image::load(path);
-    std::error_code error;
-    std::filesystem::remove(path, error);
+    const Image capture = display.screenImage();
     if (!capture.valid()) {
         return {};
     }
@@ -475,17 +464,20 @@ namespace {
 
 struct Sighting {
     std::vector<Point> enemies;
-    // The screenshot shows the screen at some moment before this one.
+    // When F10 was sent. The screenshot shows the screen once the key reached the game, and a
+    // throw sent later reaches it as late again, so the time from here to the throw, reading
+    // the screenshot included, is the time the enemies walk, however slow the machine.
     Clock::time_point seen;
 };
 
 std::optional<Sighting> sightEnemies(Game& game, Clock::time_point end) {
     for (;;) {
+        const Clock::time_point asked = Clock::now();
         const Pixels shot = screenshotPixels(game);
         if (!shot.valid()) {
             return std::nullopt;
         }
-        Sighting sighting{enemiesToThrowAt(shot), Clock::now()};
+        Sighting sighting{enemiesToThrowAt(shot), asked};
         if (!sighting.enemies.empty()) {
             return sighting;
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -69,14 +71,19 @@ struct MissingFileCase {
 
 class MissingDataFile : public ::testing::TestWithParam<MissingFileCase> {};
 
-// The game built with the data directory "data/" tries "data/<name>", then the bare name.
-TEST_P(MissingDataFile, EndsWithTheLoaderLineAndTheException) {
-    e2e::VirtualDisplay display;
+// The game built with the data directory "data/", which tries "data/<name>", then the bare
+// name, with stored best results that a failed start-up must leave alone.
+e2e::GameOptions localDataOptions(const e2e::VirtualDisplay& display) {
     e2e::GameOptions options;
     options.binary = e2e::localDataGameBinary();
     options.display = &display;
     options.scoreFile = kStoredScores;
-    e2e::Game game(options);
+    return options;
+}
+
+TEST_P(MissingDataFile, EndsWithTheLoaderLineAndTheException) {
+    e2e::VirtualDisplay display;
+    e2e::Game game(localDataOptions(display));
     game.copyDataFilesExcept({GetParam().file});
 
     expectFailedStart(game, std::string(GetParam().loaderLine) +
@@ -97,6 +104,68 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = test.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// A data file that is there but that SDL cannot survive reading: a FIFO, which blocks the open
+// until a writer comes, and WAV headers on which the classic SDL 1.2 crashes.
+enum class Damage { Fifo, NoChannels, NoSampleRate };
+
+struct UnusableFileCase {
+    const char* file;
+    Damage damage;
+    const char* loaderLine;
+    const char* name;
+};
+
+// The game's own sample with one field of its format chunk set to zero: the channel count (2
+// bytes at 10 bytes into the chunk, counting its header) or the samples a second (4 at 12).
+std::string wavWithZeroField(std::string wav, std::size_t offsetInChunk, std::size_t size) {
+    const std::size_t chunk = wav.find("fmt ");
+    if (chunk == std::string::npos || chunk + offsetInChunk + size > wav.size()) {
+        ADD_FAILURE() << "no format chunk in the game's sample";
+        return wav;
+    }
+    wav.replace(chunk + offsetInChunk, size, size, '\0');
+    return wav;
+}
+
+class UnusableDataFile : public ::testing::TestWithParam<UnusableFileCase> {};
+
+TEST_P(UnusableDataFile, EndsWithTheLoaderLineAndTheException) {
+    e2e::VirtualDisplay display;
+    e2e::Game game(localDataOptions(display));
+    const UnusableFileCase& c = GetParam();
+    game.copyDataFilesExcept({c.file});
+    const std::string path = game.path(std::string("data/") + c.file);
+    const std::string sample = e2e::readFile(e2e::buildDataDir() + c.file);
+    switch (c.damage) {
+    case Damage::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Damage::NoChannels:
+        e2e::writeFile(path, wavWithZeroField(sample, 10, 2));
+        break;
+    case Damage::NoSampleRate:
+        e2e::writeFile(path, wavWithZeroField(sample, 12, 4));
+        break;
+    }
+
+    expectFailedStart(game,
+                      std::string(c.loaderLine) + "\nException caught: Unable to load resources\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableDataFile,
+    ::testing::Values(
+        UnusableFileCase{"background.png", Damage::Fifo,
+                         "Unable to load image data/background.png or background.png",
+                         "FifoBackground"},
+        UnusableFileCase{"gasp.wav", Damage::Fifo, "Unable to load sound data/gasp.wav or gasp.wav",
+                         "FifoGasp"},
+        UnusableFileCase{"gasp.wav", Damage::NoChannels,
+                         "Unable to load sound data/gasp.wav or gasp.wav", "GaspWithNoChannels"},
+        UnusableFileCase{"gasp.wav", Damage::NoSampleRate,
+                         "Unable to load sound data/gasp.wav or gasp.wav", "GaspWithNoSampleRate"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 class BareNameDataFile : public ::testing::TestWithParam<const char*> {};
 

@@ -26,9 +26,7 @@ constexpr double kMarkShare = 0.97;
 constexpr double kCleanOilWorksShare = 0.9;
 
 TEST(WholeGame, BestResultsOutliveTheGameAndTheProgram) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
     options.display = &display;

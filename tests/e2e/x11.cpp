@@ -1,6 +1,7 @@
 #include "x11.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace e2e::x11 {
 
@@ -13,6 +14,38 @@ int recordError(Display*, XErrorEvent*) {
     errorSeen = true;
     return 0;
 }
+
+// One colour channel of a true-colour pixel, widened to 8 bits.
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while ((mask >> shift & 1) == 0) {
+        ++shift;
+    }
+    const unsigned long top = mask >> shift;
+    return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+// The colours of a screen with a colour map (an 8-bit screen, say), one per pixel value.
+std::vector<uint32_t> colourTable(Display* connection, int screen, int depth) {
+    std::vector<XColor> colours(size_t{1} << depth);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i].pixel = i;
+    }
+    XQueryColors(connection, DefaultColormap(connection, screen), colours.data(),
+                 static_cast<int>(colours.size()));
+    std::vector<uint32_t> table;
+    for (const XColor& c : colours) {
+        table.push_back(static_cast<uint32_t>(c.red >> 8) << 16 |
+                        static_cast<uint32_t>(c.green >> 8) << 8 | (c.blue >> 8));
+    }
+    return table;
+}
+
+// Screens deeper than this have no colour map to look pixels up in.
+constexpr int kDeepestMappedScreen = 12;
 
 } // namespace
 
@@ -73,6 +106,45 @@ bool fullScreenWindowShown(const std::string& display) {
     XSetErrorHandler(previous);
     XCloseDisplay(connection);
     return shown;
+}
+
+ScreenPixels readScreen(const std::string& display) {
+    ScreenPixels result;
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        return result;
+    }
+    const int screen = DefaultScreen(connection);
+    const int width = DisplayWidth(connection, screen);
+    const int height = DisplayHeight(connection, screen);
+    XErrorHandler previous = XSetErrorHandler(recordError);
+    XImage* image =
+        XGetImage(connection, RootWindow(connection, screen), 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        const Visual* visual = DefaultVisual(connection, screen);
+        const bool mapped = (visual->c_class == PseudoColor || visual->c_class == StaticColor ||
+                             visual->c_class == GrayScale || visual->c_class == StaticGray) &&
+                            image->depth <= kDeepestMappedScreen;
+        const std::vector<uint32_t> table =
+            mapped ? colourTable(connection, screen, image->depth) : std::vector<uint32_t>{};
+        result.width = width;
+        result.height = height;
+        result.rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                result.rgb.push_back(mapped ? table[pixel % table.size()]
+                                            : channel(pixel, visual->red_mask) << 16 |
+                                                  channel(pixel, visual->green_mask) << 8 |
+                                                  channel(pixel, visual->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+    }
+    XSetErrorHandler(previous);
+    XCloseDisplay(connection);
+    return result;
 }
 
 } // namespace e2e::x11

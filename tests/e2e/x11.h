@@ -2,7 +2,9 @@
 // other headers.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace e2e::x11 {
 
@@ -15,5 +17,14 @@ bool requestClose(const std::string& display, unsigned long window);
 
 // Whether a window covering the whole screen is shown (mapped and viewable) at the top level.
 bool fullScreenWindowShown(const std::string& display);
+
+// What the screen shows, row by row from the top, one 0xRRGGBB value per pixel.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rgb;
+};
+// Reads the whole screen from the X server; empty (width 0) when it cannot.
+ScreenPixels readScreen(const std::string& display);
 
 } // namespace e2e::x11

@@ -86,20 +86,43 @@ struct Stamp {
     Point at;
 };
 
+// The atlas cell of the layout that starts at the same corner as `cell`: the four marks stamped
+// into the playfield. A size that differs from the layout's fails the test.
+SDL_Rect layoutCell(const SDL_Rect& cell);
+
 using Preset = void (*)(uint16_t, uint16_t);
 
-// The start colours of the systems an effect preset appends, to recognise its systems by.
-inline std::vector<SDL_Color> signatureOf(Preset preset) {
-    std::list<ParticleSystem> saved;
-    saved.swap(particleSystems);
-    preset(0, 0);
-    std::vector<SDL_Color> colours;
-    for (const ParticleSystem& system : particleSystems) {
-        colours.push_back(system.startColour);
-    }
-    particleSystems.swap(saved);
-    return colours;
-}
+// One particle system of an effect as the effect table describes it.
+struct SystemLook {
+    SDL_Color startColour;
+    size_t particles;
+};
+
+// The systems an effect preset appends, in order, to recognise them by.
+std::vector<SystemLook> systemsOf(Preset preset);
+
+// Every particle launch draws four random values: direction, speed, phase, life.
+constexpr size_t drawsPerParticle = 4;
+
+// How many random values a preset draws, and the round end's two fountains together.
+size_t drawsOf(Preset preset);
+size_t fountainDraws();
+
+// What the game will draw after std::srand(seed): the first n values of that sequence. The
+// generator is seeded again afterwards, so the game draws the very same values.
+std::vector<int> replayDraws(unsigned seed, size_t n);
+
+// A random coordinate rule of the game: base and span.
+struct CoordRule {
+    int base;
+    int span;
+};
+
+// Whether a seed lets a test tell the rules apart: the position (x, y) drawn from the values xDraw
+// and yDraw must move if either span were one pixel off, if a span were one of the `others`, or
+// if y were drawn before x.
+testing::AssertionResult tellsApart(int xDraw, int yDraw, CoordRule x, CoordRule y,
+                                    const std::vector<int>& others);
 
 inline bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
@@ -112,6 +135,9 @@ class GameTest : public ::testing::Test {
     void SetUp() override {
         resetRound(0);
         fresh = freshBackground();
+        // The mixer's channels only move on while the audio device plays: held still, a sample
+        // the game started stays on its channel until the test looks, however slow the machine.
+        SDL_PauseAudio(1);
         Mix_HaltChannel(-1);
         flushEvents();
         std::srand(seed);
@@ -122,11 +148,12 @@ class GameTest : public ::testing::Test {
         flushEvents();
     }
 
-    // The unmarked playfield with the given stamps, to compare `background` with.
+    // The unmarked playfield with the given stamps, each drawn from its cell as the atlas layout
+    // places it, so that a wrong cell size in the game does not agree with itself.
     Surface withStamps(const std::vector<Stamp>& stamps) const {
         Surface want = copyOf(fresh.get());
         for (const Stamp& stamp : stamps) {
-            blitCell(want.get(), stamp.cell, stamp.at.x, stamp.at.y);
+            blitCell(want.get(), layoutCell(stamp.cell), stamp.at.x, stamp.at.y);
         }
         return want;
     }

@@ -56,7 +56,7 @@ class RoundEndTest : public GameTest {
         roundOver = 1;
         bestKills = 0;
         bestPoints = 0;
-        explosionSystems = signatureOf(spawnExplosion).size();
+        explosionSystems = systemsOf(spawnExplosion).size();
     }
 
     void TearDown() override {
@@ -72,6 +72,20 @@ class RoundEndTest : public GameTest {
 };
 
 TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
+    // The fountains make their draws first; then each explosion's point is drawn, x before y,
+    // before the explosion makes its own draws.
+    constexpr unsigned salvoSeed = 1952;
+    const size_t perBurst = 2 + drawsOf(spawnExplosion);
+    const std::vector<int> draws = replayDraws(salvoSeed, fountainDraws() + 3 * perBurst);
+    std::vector<Point> bursts;
+    for (size_t burst = 0; burst < 3; ++burst) {
+        const size_t at = fountainDraws() + burst * perBurst;
+        const CoordRule x{421, 203}, y{327, 35};
+        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {200})) << "burst " << burst;
+        bursts.push_back({coordFromDraw(draws[at], x.base, x.span),
+                          coordFromDraw(draws[at + 1], y.base, y.span)});
+    }
+
     burstTime = breachFrame + 300; // whatever it was, the first salvo does not wait for it
     updateRoundEnd(breachFrame);
     EXPECT_EQ(roundEndDeadline, sequenceEnd);
@@ -87,23 +101,15 @@ TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
         EXPECT_EQ(system->originY, well.y);
         ++system;
     }
-    // Each explosion's systems share its point; read the three points back from them.
-    const std::vector<SDL_Color> explosion = signatureOf(spawnExplosion);
-    std::vector<Point> bursts;
-    for (int burst = 0; burst < 3; ++burst) {
-        const Point at{system->originX, system->originY};
-        EXPECT_GE(at.x, 421);
-        EXPECT_LE(at.x, 624);
-        EXPECT_GE(at.y, 327);
-        EXPECT_LE(at.y, 362);
-        for (const SDL_Color& colour : explosion) {
+    for (const Point& at : bursts) {
+        SCOPED_TRACE(testing::Message() << "burst at " << at.x << ", " << at.y);
+        for (const SystemLook& look : systemsOf(spawnExplosion)) {
             EXPECT_FALSE(system->continuous);
             EXPECT_EQ(system->originX, at.x);
             EXPECT_EQ(system->originY, at.y);
-            EXPECT_TRUE(sameColour(system->startColour, colour));
+            EXPECT_TRUE(sameColour(system->startColour, look.startColour));
             ++system;
         }
-        bursts.push_back(at);
     }
     // Wreck, crater, wreck, each at its own offset from its burst.
     Surface want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
@@ -200,6 +206,9 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     advanceTime = 9970;
     stampCrater(200, 400);
     stampRemains(100, 380);
+    // The fountains and three salvos come before the new game's first wave is drawn.
+    const size_t waveStart = fountainDraws() + 3 * 3 * (2 + drawsOf(spawnExplosion));
+    const std::vector<int> draws = replayDraws(seed, waveStart + 5);
     updateRoundEnd(breachFrame);
     updateRoundEnd(breachFrame + 600);
     ASSERT_GT(differingPixels(background, fresh.get()), 0);
@@ -220,14 +229,17 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     // The first wave of every game.
     ASSERT_EQ(heavyEnemies.size(), 1u);
     EXPECT_EQ(heavyEnemies.front().x, -34);
+    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[waveStart], 310, 120));
     EXPECT_EQ(heavyEnemies.front().hits, 0);
     ASSERT_EQ(lightEnemies.size(), 2u);
+    size_t row = waveStart + 1;
     for (const Enemy& e : lightEnemies) {
         EXPECT_EQ(e.x, -10);
-        EXPECT_GE(e.y, 310);
-        EXPECT_LE(e.y, 430);
+        EXPECT_EQ(e.y, coordFromDraw(draws[row++], 310, 120));
     }
     EXPECT_EQ(bonusVisible, 1);
+    EXPECT_EQ(bonusX, coordFromDraw(draws[waveStart + 3], 30, 300));
+    EXPECT_EQ(bonusY, coordFromDraw(draws[waveStart + 4], 340, 70));
     EXPECT_GE(bonusDeadline, before + 5000);
     // Every mark of the last round is gone, and the clean picture is on the screen.
     EXPECT_EQ(differingPixels(background, fresh.get()), 0);

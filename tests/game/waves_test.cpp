@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include "fx/effects.h"
 #include "game/waves.h"
 #include "game/weapons.h"
 #include "hud/atlas.h"
@@ -23,6 +24,10 @@ constexpr WaveCase waveCases[] = {
 
 using SpawnWaveTest = GameTest;
 
+// A seed whose crate positions tell the crate's spans from their neighbours.
+constexpr unsigned crateSeed = 32;
+constexpr CoordRule crateX{30, 300}, crateY{340, 70};
+
 TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
     for (const WaveCase& c : waveCases) {
         SCOPED_TRACE(c.kills);
@@ -33,12 +38,7 @@ TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
         kills = c.kills;
 
         // The draws in the order the wave uses them: vehicle row, soldier rows, crate x, crate y.
-        std::srand(seed);
-        std::vector<int> draws(5);
-        for (int& draw : draws) {
-            draw = std::rand();
-        }
-        std::srand(seed);
+        const std::vector<int> draws = replayDraws(crateSeed, 5);
         const uint32_t before = SDL_GetTicks();
         spawnWave();
         const uint32_t after = SDL_GetTicks();
@@ -64,6 +64,7 @@ TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
         }
         EXPECT_EQ(bonusVisible, c.bonusShown ? 1 : 0);
         if (c.bonusShown) {
+            EXPECT_TRUE(tellsApart(draw[0], draw[1], crateX, crateY, {}));
             EXPECT_EQ(bonusX, coordFromDraw(*draw++, 30, 300));
             EXPECT_EQ(bonusY, coordFromDraw(*draw++, 340, 70));
             EXPECT_GE(bonusDeadline, before + 5000);
@@ -78,12 +79,7 @@ TEST_F(SpawnWaveTest, VisibleBonusIsMovedAndGivenANewDeadline) {
     bonusX = 5;
     bonusY = 6;
     bonusDeadline = 1;
-    std::srand(seed);
-    std::vector<int> draws(5);
-    for (int& draw : draws) {
-        draw = std::rand();
-    }
-    std::srand(seed);
+    const std::vector<int> draws = replayDraws(crateSeed, 5);
     const uint32_t before = SDL_GetTicks();
     spawnWave();
     EXPECT_EQ(bonusVisible, 1);
@@ -95,6 +91,11 @@ TEST_F(SpawnWaveTest, VisibleBonusIsMovedAndGivenANewDeadline) {
 TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
     kills = 65535;
     lightEnemies = {{100, 400, 0}};
+    // The kill's blood comes first, then the wave: vehicle row, two soldier rows, the crate.
+    constexpr unsigned wrapSeed = 5;
+    const size_t crateAt = drawsOf(spawnBlood) + 3;
+    const std::vector<int> draws = replayDraws(wrapSeed, crateAt + 2);
+    ASSERT_TRUE(tellsApart(draws[crateAt], draws[crateAt + 1], crateX, crateY, {}));
     shootAt(105, 405);
     EXPECT_EQ(kills, 0);
     ASSERT_EQ(heavyEnemies.size(), 1u);
@@ -104,10 +105,8 @@ TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
         EXPECT_EQ(e.x, -10);
     }
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_GE(bonusX, 30);
-    EXPECT_LT(bonusX, 330);
-    EXPECT_GE(bonusY, 340);
-    EXPECT_LT(bonusY, 410);
+    EXPECT_EQ(bonusX, coordFromDraw(draws[crateAt], 30, 300));
+    EXPECT_EQ(bonusY, coordFromDraw(draws[crateAt + 1], 340, 70));
 }
 
 // --- Drawing and animation ---
@@ -287,10 +286,12 @@ struct BreachCase {
     bool breaching;
 };
 
+// Beyond the bottom row single precision shows: (436 - 310) / 120 * 100 gives 104 where exact
+// arithmetic gives 105, and at 448 it gives 115 where double precision gives 114.
 constexpr BreachCase breachCases[] = {
-    {290, 310, true}, {289, 310, false}, {340, 370, true},  {339, 370, false},
-    {390, 430, true}, {389, 430, false}, {299, 321, true},  {298, 321, false},
-    {290, 311, true}, {1000, 400, true}, {-10, 310, false},
+    {290, 310, true},  {289, 310, false}, {340, 370, true},  {339, 370, false}, {390, 430, true},
+    {389, 430, false}, {299, 321, true},  {298, 321, false}, {290, 311, true},  {1000, 400, true},
+    {-10, 310, false}, {394, 436, true},  {393, 436, false}, {405, 448, true},  {404, 448, false},
 };
 
 TEST(BreachLine, RunsFrom290AtTheTopRowTo390AtTheBottomRow) {

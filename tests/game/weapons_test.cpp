@@ -17,17 +17,14 @@ struct Effect {
 
 // particleSystems holds exactly these effects, in this order.
 void expectEffects(const std::vector<Effect>& effects) {
-    std::vector<std::vector<SDL_Color>> signatures;
-    for (const Effect& effect : effects) {
-        signatures.push_back(signatureOf(effect.preset));
-    }
     auto system = particleSystems.begin();
     for (size_t i = 0; i < effects.size(); ++i) {
-        for (const SDL_Color& colour : signatures[i]) {
+        for (const SystemLook& look : systemsOf(effects[i].preset)) {
             ASSERT_NE(system, particleSystems.end()) << "effect " << i << " missing";
             EXPECT_EQ(system->originX, effects[i].x) << "effect " << i;
             EXPECT_EQ(system->originY, effects[i].y) << "effect " << i;
-            EXPECT_TRUE(sameColour(system->startColour, colour)) << "effect " << i;
+            EXPECT_TRUE(sameColour(system->startColour, look.startColour)) << "effect " << i;
+            EXPECT_EQ(system->particles.size(), look.particles) << "effect " << i;
             ++system;
         }
     }
@@ -349,6 +346,22 @@ TEST_F(GrenadeTest, SeveralGrenadesAreHandledOnceEachInListOrder) {
 TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
     lightEnemies = {{230, 440, 0}, {250, 420, 0}, {230, 461, 0}};
     heavyEnemies = {{180, 400, 3}, {200, 471, 2}};
+    // Each kill's effect makes its draws before the enemy's new place is drawn, x before y.
+    constexpr unsigned blastSeed = 2200;
+    const std::vector<int> draws =
+        replayDraws(blastSeed, 2 * (drawsOf(spawnBlood) + 2) + drawsOf(spawnExplosion) + 2);
+    std::vector<Point> expected;
+    size_t at = 0;
+    for (Preset effect : {spawnBlood, spawnBlood, spawnExplosion}) {
+        at += drawsOf(effect);
+        const bool heavy = effect == spawnExplosion;
+        const CoordRule x{-100, heavy ? 70 : 90}, y{310, 120};
+        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {heavy ? 90 : 70}));
+        expected.push_back({coordFromDraw(draws[at], x.base, x.span),
+                            coordFromDraw(draws[at + 1], y.base, y.span)});
+        at += 2;
+    }
+
     explodeAt(200, 420);
     EXPECT_EQ(kills, 3);
     EXPECT_EQ(points, 30); // ten for either kind
@@ -357,18 +370,16 @@ TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
     ASSERT_EQ(heavyEnemies.size(), 2u);
     auto light = lightEnemies.begin();
     for (int i = 0; i < 2; ++i, ++light) {
-        EXPECT_GE(light->x, -100);
-        EXPECT_LE(light->x, -11);
-        EXPECT_GE(light->y, 310);
-        EXPECT_LE(light->y, 430);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(light->x, expected[i].x);
+        EXPECT_EQ(light->y, expected[i].y);
+        EXPECT_EQ(light->hits, 0);
     }
     EXPECT_EQ(light->x, 230);
     EXPECT_EQ(light->y, 461);
     const Enemy& blown = heavyEnemies.front();
-    EXPECT_GE(blown.x, -100);
-    EXPECT_LE(blown.x, -31);
-    EXPECT_GE(blown.y, 310);
-    EXPECT_LE(blown.y, 430);
+    EXPECT_EQ(blown.x, expected[2].x);
+    EXPECT_EQ(blown.y, expected[2].y);
     EXPECT_EQ(blown.hits, 0);
     EXPECT_EQ(heavyEnemies.back().x, 200);
     EXPECT_EQ(heavyEnemies.back().hits, 2);
@@ -381,10 +392,12 @@ TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
 
 TEST_F(GrenadeTest, BlastKillsAVehicleWhateverItsHits) {
     heavyEnemies = {{180, 400, 0}};
+    const std::vector<int> draws = replayDraws(seed, drawsOf(spawnExplosion) + 2);
     explodeAt(180, 400);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(points, 10);
-    EXPECT_LE(heavyEnemies.front().x, -31);
+    EXPECT_EQ(heavyEnemies.front().x, coordFromDraw(draws[drawsOf(spawnExplosion)], -100, 70));
+    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[drawsOf(spawnExplosion) + 1], 310, 120));
 }
 
 struct BlastOnCrate {

@@ -194,6 +194,42 @@ TEST_F(DrawingTest, MagentaIsNeverDrawn) {
     }
 }
 
+struct LayoutCase {
+    const char* name;
+    SDL_Rect sprite; // as the game names it
+    SDL_Rect cell;   // as "bitmaps.png" lays it out
+};
+
+const LayoutCase layoutCases[] = {
+    {"quit button", quitButtonRect, {40, 144, 73, 30}},
+    {"new game button", newGameButtonRect, {0, 174, 131, 30}},
+    {"throw cursor", throwCursorRect, {19, 140, 21, 21}},
+    {"bonus", bonusRect, {106, 100, 14, 9}},
+    {"crater", craterRect, {0, 140, 19, 15}},
+    {"grenade", grenadeRect, {143, 121, 7, 16}},
+    {"grenade icon", grenadeIconRect, {120, 100, 9, 21}},
+    {"remains", remainsRect, {106, 120, 8, 9}},
+    {"bullet mark", bulletMarkRect, {102, 120, 4, 9}},
+    {"wreck", wreckRect, {78, 120, 24, 9}},
+    {"light enemy", lightEnemyRect, {78, 129, 10, 15}},
+    {"heavy enemy", heavyEnemyRect, {0, 120, 34, 20}},
+    {"digit strip", digitStripRect, {0, 100, 100, 20}},
+    {"crosshair", crosshairRect, {129, 100, 21, 21}},
+    {"game over", gameOverRect, {0, 0, 150, 100}},
+};
+
+// Drawn from an atlas whose every pixel differs, each sprite shows exactly its own cell.
+TEST_F(DrawingTest, EverySpriteIsCutFromItsCellOfTheLayout) {
+    const UniqueAtlasInUse atlas;
+    for (const LayoutCase& c : layoutCases) {
+        SCOPED_TRACE(c.name);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
+        const SurfacePtr before = snapshot(screen);
+        drawSprite(screen, c.sprite, 200, 150);
+        EXPECT_TRUE(showsPicture(screen, before.get(), {{c.cell, 200, 150}}));
+    }
+}
+
 TEST_F(DrawingTest, DrawSpriteReturnsTheClippedRectangle) {
     struct Case {
         int x, y;
@@ -218,18 +254,22 @@ struct StampCase {
     int dx, dy; // where the sprite's corner goes, relative to the given point
 };
 
+// The cells as "bitmaps.png" lays them out.
 const StampCase stampCases[] = {
-    {"crater", stampCrater, craterRect, -6, -5},
-    {"wreck", stampWreck, wreckRect, 5, 10},
-    {"remains", stampRemains, remainsRect, 0, 5},
-    {"bulletMark", stampBulletMark, bulletMarkRect, -2, -4},
+    {"crater", stampCrater, {0, 140, 19, 15}, -6, -5},
+    {"wreck", stampWreck, {78, 120, 24, 9}, 5, 10},
+    {"remains", stampRemains, {106, 120, 8, 9}, 0, 5},
+    {"bulletMark", stampBulletMark, {102, 120, 4, 9}, -2, -4},
 };
 
 void PrintTo(const StampCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class StampTest : public DrawingTest, public testing::WithParamInterface<StampCase> {};
+// Drawn from an atlas whose every pixel differs, a stamp cut from a wrong cell shows.
+class StampTest : public DrawingTest, public testing::WithParamInterface<StampCase> {
+    UniqueAtlasInUse atlas;
+};
 
 TEST_P(StampTest, DrawsIntoTheBackgroundAtItsOffset) {
     const StampCase& c = GetParam();

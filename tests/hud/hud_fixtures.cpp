@@ -45,9 +45,38 @@ SurfacePtr snapshot(SDL_Surface* surface) {
 }
 
 SDL_Surface* atlasPixels() {
-    // Converting without SDL_SRCCOLORKEY copies the keyed pixels too.
-    static SurfacePtr copy = snapshot(spriteSheet);
-    return copy.get();
+    // Converting without SDL_SRCCOLORKEY copies the keyed pixels too. Both sheets a test can use
+    // live for the whole run, so the copy of each is made once.
+    static SurfacePtr gameCopy = snapshot(spriteSheet);
+    static SDL_Surface* const game = spriteSheet;
+    return spriteSheet == game ? gameCopy.get() : uniqueAtlas();
+}
+
+SDL_Surface* uniqueAtlas() {
+    static SurfacePtr atlas = [] {
+        const SDL_PixelFormat* f = screen->format;
+        SurfacePtr made(SDL_CreateRGBSurface(SDL_SWSURFACE, spriteSheet->w, spriteSheet->h,
+                                             f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0));
+        const Uint32 key = SDL_MapRGB(made->format, 255, 0, 255);
+        Uint32 value = 1;
+        for (int y = 0; y < made->h; ++y) {
+            for (int x = 0; x < made->w; ++x, ++value) {
+                SDL_Rect pixel{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+                SDL_FillRect(made.get(), &pixel, value == key ? ++value : value);
+            }
+        }
+        return made;
+    }();
+    return atlas.get();
+}
+
+UniqueAtlasInUse::UniqueAtlasInUse() : previous(spriteSheet) {
+    atlasPixels(); // the game's sheet is copied before it is replaced
+    spriteSheet = uniqueAtlas();
+}
+
+UniqueAtlasInUse::~UniqueAtlasInUse() {
+    spriteSheet = previous;
 }
 
 bool isKeyColour(Rgb colour) {

@@ -21,9 +21,25 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // A plain copy of a surface in its own pixel format, to compare with after drawing on it.
 SurfacePtr snapshot(SDL_Surface* surface);
 
-// The atlas's own pixels, magenta included: the loaded sheet is colour-keyed and run-length
-// encoded, so reading it directly would decode it again for every pixel.
+// The pixels of the sprite sheet in use, magenta included: the loaded sheet is colour-keyed and
+// run-length encoded, so reading it directly would decode it again for every pixel.
 SDL_Surface* atlasPixels();
+
+// An atlas of the same size as the game's in which every pixel has a colour of its own and none
+// is magenta, so that a sprite cut from a wrong rectangle shows as wrong colours.
+SDL_Surface* uniqueAtlas();
+
+// Puts uniqueAtlas() in the sprite sheet's place while it lives; showsPicture then reads it.
+class UniqueAtlasInUse {
+  public:
+    UniqueAtlasInUse();
+    ~UniqueAtlasInUse();
+    UniqueAtlasInUse(const UniqueAtlasInUse&) = delete;
+    UniqueAtlasInUse& operator=(const UniqueAtlasInUse&) = delete;
+
+  private:
+    SDL_Surface* previous;
+};
 
 // Magenta marks the atlas's transparent pixels.
 bool isKeyColour(Rgb colour);

@@ -1,11 +1,14 @@
 // The image and sample loaders: where they look, what they say when a file is missing, and how
 // the sprite sheet's magenta becomes transparent.
 #include "hud_fixtures.h"
+#include "injected_faults.h"
 
 #include "hud/data_dir.h"
 #include "hud/resources.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -75,28 +78,55 @@ Bytes pngOfRow(const std::vector<Rgb>& row) {
     return png;
 }
 
-// A short mono 16-bit WAV sample.
-Bytes shortWav() {
-    const Bytes samples{0, 0, 0x10, 0x20, 0, 0, 0xf0, 0xdf};
-    Bytes wav{'R', 'I', 'F', 'F'};
-    const auto putLittle = [&wav](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-    };
-    putLittle(36 + static_cast<uint32_t>(samples.size()), 4);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLittle(16, 4);
-    putLittle(1, 2);         // PCM
-    putLittle(1, 2);         // mono
-    putLittle(22050, 4);     // samples per second
-    putLittle(22050 * 2, 4); // bytes per second
-    putLittle(2, 2);         // bytes per frame
-    putLittle(16, 2);        // bits per sample
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    putLittle(static_cast<uint32_t>(samples.size()), 4);
-    wav.insert(wav.end(), samples.begin(), samples.end());
+// The numbers a WAV file's format chunk declares; by default a short mono 16-bit sample.
+struct WavFormat {
+    uint32_t encoding = 1; // PCM
+    uint32_t channels = 1;
+    uint32_t sampleRate = 22050;
+    uint32_t frameBytes = 2;
+    uint32_t bitsPerSample = 16;
+    uint32_t chunkSize = 16;
+    bool listChunkFirst = false; // a chunk of text before the format, as many editors write
+};
+
+void putLittle(Bytes& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+void putRiffChunk(Bytes& out, const char* type, const Bytes& data) {
+    out.insert(out.end(), type, type + 4);
+    putLittle(out, static_cast<uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) {
+        out.push_back(0); // chunks are padded to an even size
+    }
+}
+
+Bytes wavOf(const WavFormat& format) {
+    Bytes fmt;
+    putLittle(fmt, format.encoding, 2);
+    putLittle(fmt, format.channels, 2);
+    putLittle(fmt, format.sampleRate, 4);
+    putLittle(fmt, format.sampleRate * format.frameBytes, 4); // bytes per second
+    putLittle(fmt, format.frameBytes, 2);
+    putLittle(fmt, format.bitsPerSample, 2);
+    fmt.resize(format.chunkSize);
+
+    Bytes body{'W', 'A', 'V', 'E'};
+    if (format.listChunkFirst) {
+        putRiffChunk(body, "LIST", {'I', 'N', 'F', 'O'});
+    }
+    putRiffChunk(body, "fmt ", fmt);
+    putRiffChunk(body, "data", {0, 0, 0x10, 0x20, 0, 0, 0xf0, 0xdf});
+    Bytes wav;
+    putRiffChunk(wav, "RIFF", body);
     return wav;
+}
+
+Bytes shortWav() {
+    return wavOf({});
 }
 
 // ---- tests ---------------------------------------------------------------------------------
@@ -132,6 +162,35 @@ TEST_F(ResourcesTest, TheDataDirectoryComesBeforeTheCurrentOne) {
     ASSERT_NE(image, nullptr);
     EXPECT_GE(image->w, 640);
     EXPECT_GE(image->h, 480);
+
+    // A sample is told apart by its length: the one here is four frames long.
+    writeFile("gasp.wav", shortWav());
+    Mix_Chunk* here = Mix_LoadWAV("gasp.wav");
+    Mix_Chunk* installed = Mix_LoadWAV((dataDir + "gasp.wav").c_str());
+    ASSERT_TRUE(here && installed) << Mix_GetError();
+    ASSERT_NE(here->alen, installed->alen);
+    testing::internal::CaptureStderr();
+    Mix_Chunk* sound = loadSound("gasp.wav");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->alen, installed->alen);
+    for (Mix_Chunk* chunk : {here, installed, sound}) {
+        Mix_FreeChunk(chunk);
+    }
+}
+
+TEST_F(ResourcesTest, AFailedConversionReportsSdlsReasonAndThrows) {
+    failConversions("Out of memory");
+    testing::internal::CaptureStderr();
+    std::string thrown;
+    try {
+        SDL_FreeSurface(loadImage("background.png", false));
+    } catch (const std::runtime_error& e) {
+        thrown = e.what();
+    }
+    convertAll();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to convert image: Out of memory\n");
+    EXPECT_EQ(thrown, "Unable to load resources");
 }
 
 TEST_F(ResourcesTest, ABareNameInTheCurrentDirectoryLoadsSilently) {
@@ -186,20 +245,75 @@ const MissingCase missingCases[] = {
     {"nothere.wav", [](const std::string& n) { Mix_FreeChunk(loadSound(n)); }, "sound"},
 };
 
+// Loads the file, expecting the loader to refuse it with its line and its exception.
+void expectRefused(const MissingCase& c) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+        c.load(c.name);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unable to load ") + c.what +
+                                                          " " + dataDir + c.name + " or " + c.name +
+                                                          "\n");
+    EXPECT_EQ(message, "Unable to load resources");
+}
+
 TEST_F(ResourcesTest, AMissingFileNamesBothPlacesAndThrows) {
     for (const MissingCase& c : missingCases) {
-        SCOPED_TRACE(c.name);
-        testing::internal::CaptureStderr();
-        std::string message;
-        try {
-            c.load(c.name);
-        } catch (const std::runtime_error& e) {
-            message = e.what();
+        expectRefused(c);
+    }
+}
+
+// Opening a FIFO waits for a writer that never comes.
+TEST_F(ResourcesTest, AFifoIsRefusedWithoutWaiting) {
+    for (const MissingCase& c : {MissingCase{"fifo.png", missingCases[0].load, "image"},
+                                 MissingCase{"fifo.wav", missingCases[1].load, "sound"}}) {
+        ASSERT_EQ(mkfifo(c.name, 0600), 0);
+        expectRefused(c);
+    }
+}
+
+struct WavCase {
+    const char* what;
+    WavFormat format;
+    bool loads;
+};
+
+// The classic SDL 1.2 crashes on the refused ones (no channels or 256, which it stores as 0; a
+// rate it cannot convert from; a compressed frame of no bytes); the others are odd but sound.
+const WavCase wavCases[] = {
+    {"no channels", {1, 0, 22050, 2, 16}, false},
+    {"256 channels", {1, 256, 22050, 512, 16}, false},
+    {"9 channels", {1, 9, 22050, 18, 16}, false},
+    {"8 channels", {1, 8, 22050, 16, 16}, true},
+    {"no samples a second", {1, 1, 0, 2, 16}, false},
+    {"1 sample a second", {1, 1, 1, 1, 8}, false},
+    {"999 samples a second", {1, 1, 999, 1, 8}, false},
+    {"1000 samples a second", {1, 1, 1000, 1, 8}, true},
+    {"384000 samples a second", {1, 1, 384000, 2, 16}, true},
+    {"384001 samples a second", {1, 1, 384001, 2, 16}, false},
+    {"IMA ADPCM frames of no bytes", {17, 2, 22050, 0, 4, 20}, false},
+    {"a format chunk cut short", {1, 1, 22050, 2, 16, 14}, false},
+    {"a list chunk before the format", {1, 1, 22050, 2, 16, 16, true}, true},
+};
+
+TEST_F(ResourcesTest, AWavHeaderTheMixerCannotSurviveIsRefused) {
+    for (const WavCase& c : wavCases) {
+        SCOPED_TRACE(c.what);
+        writeFile("odd.wav", wavOf(c.format));
+        if (c.loads) {
+            testing::internal::CaptureStderr();
+            Mix_Chunk* sound = nullptr;
+            EXPECT_NO_THROW(sound = loadSound("odd.wav"));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_NE(sound, nullptr);
+            Mix_FreeChunk(sound);
+        } else {
+            expectRefused({"odd.wav", missingCases[1].load, "sound"});
         }
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unable to load ") + c.what +
-                                                              " " + dataDir + c.name + " or " +
-                                                              c.name + "\n");
-        EXPECT_EQ(message, "Unable to load resources");
     }
 }
 

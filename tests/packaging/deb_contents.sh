@@ -18,8 +18,10 @@ field() {
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
-[ "$depends" = "libsdl1.2debian (>= 1.2.15) | libsdl1.2-compat, libsdl-image1.2, libsdl-mixer1.2, libc6, libstdc++6, libgcc-s1" ] ||
-    fail "Depends: $depends"
+# One SDL 1.2 or the other: the classic library, or sdl12-compat on top of SDL 2.
+printf '%s\n' "$depends" | tr ',' '\n' | grep -q -x -E \
+    ' *libsdl1\.2debian \(>= [0-9][^)]*\) \| libsdl1\.2-compat \(>= 1\.2\.[0-9]+\)' ||
+    fail "Depends does not accept libsdl1.2debian or libsdl1.2-compat: $depends"
 dpkg-deb -I "$deb" > "$WORK/info.txt"
 grep -q -E ' postinst +#!/bin/sh$' "$WORK/info.txt" || fail "the package has no postinst"
 grep -q -E ' postrm +#!/bin/sh$' "$WORK/info.txt" || fail "the package has no postrm"
@@ -28,13 +30,13 @@ grep -q -E ' postrm +#!/bin/sh$' "$WORK/info.txt" || fail "the package has no po
 dpkg-deb -c "$deb" > "$WORK/contents.txt"
 bindir=$(installed_bindir)
 share=$PREFIX/$DATADIR
-for path in "$bindir/brakon" \
-    "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
+for path in "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
     "${DATA_DIR}bulletricochet.wav" "${DATA_DIR}explode.wav" "${DATA_DIR}gasp.wav" \
     "$PREFIX/$MANDIR/man6/brakon.6.gz" \
     "$share/applications/$APP_ID.desktop" "$share/metainfo/$APP_ID.metainfo.xml" \
     "$share/icons/hicolor/32x32/apps/brakon.png" "$share/icons/hicolor/64x64/apps/brakon.png" \
-    "$share/icons/hicolor/128x128/apps/brakon.png" "$share/doc/brakon/copyright"
+    "$share/icons/hicolor/128x128/apps/brakon.png" "$share/doc/brakon/copyright" \
+    "$share/doc/brakon/changelog.gz"
 do
     grep -q -E "^-[rwx-]{9} root/root +[0-9]+ [0-9-]+ [0-9:]+ \.$path\$" "$WORK/contents.txt" ||
         fail "the package has no file $path owned by root"
@@ -42,27 +44,58 @@ done
 grep -q -F " .${DATA_DIR}brakon.scores -> $SCORE_DIR/brakon.scores" "$WORK/contents.txt" ||
     fail "the package does not link ${DATA_DIR}brakon.scores to $SCORE_DIR/brakon.scores"
 grep -q -E "^d.* \.$SCORE_DIR/\$" "$WORK/contents.txt" || fail "the package has no $SCORE_DIR"
-grep -q -E "^-rwxr-xr-x .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
-    fail "the game is not executable"
+# Setgid games, to write the shared score file (the game gives the group up as it starts).
+grep -q -E "^-rwxr-sr-x root/games .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
+    fail "the game is not root:games 2755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
+# The licence is the copyright file's; Debian wants no second copy.
+grep -q -F "/doc/brakon/LICENSE" "$WORK/contents.txt" && fail "the package ships LICENSE twice"
 
 # The packaged game looks for its data where the package puts it.
 dpkg-deb -x "$deb" "$WORK/root"
 data_dir=$(help_data_dir "$WORK/root$bindir/brakon")
 [ "$data_dir" = "$DATA_DIR" ] || fail "the packaged game looks for its data in $data_dir"
-file -b "$WORK/root$bindir/brakon" | grep -q ', stripped' || fail "the packaged game is not stripped"
 
-# Every library package that dpkg-shlibdeps finds for the game is among the dependencies.
+# Every library package that dpkg-shlibdeps finds for the game is among the dependencies, at
+# the version it names.
 mkdir -p "$WORK/shlibdeps/debian"
 : > "$WORK/shlibdeps/debian/control"
 (cd "$WORK/shlibdeps" && dpkg-shlibdeps -O "$WORK/root$bindir/brakon" 2>/dev/null) \
     > "$WORK/shlibdeps.txt" || fail "dpkg-shlibdeps failed"
-needed=$(sed -n 's/^shlibs:Depends=//p' "$WORK/shlibdeps.txt" | tr ',|' '\n\n' |
-    sed 's/(.*//; s/ //g' | sort -u)
-[ -n "$needed" ] || fail "dpkg-shlibdeps found no libraries"
-for package in $needed; do
-    printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep -q -x -F "$package" ||
-        fail "the package does not depend on $package, which the game links against"
+sed -n 's/^shlibs:Depends=//p' "$WORK/shlibdeps.txt" | tr ',' '\n' | sed 's/^ *//' \
+    > "$WORK/needed.txt"
+[ -s "$WORK/needed.txt" ] || fail "dpkg-shlibdeps found no libraries"
+printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ *$//' > "$WORK/depends.txt"
+while read -r needed; do
+    grep -q -x -F "$needed" "$WORK/depends.txt" ||
+        fail "the package does not depend on $needed, which the game links against: $depends"
+done < "$WORK/needed.txt"
+
+# Hardened as Debian builds its packages, and stripped of what Debian strips.
+game="$WORK/root$bindir/brakon"
+file -b "$game" | grep -q ', stripped' || fail "the packaged game is not stripped"
+cf_protection=--nocfprotection
+DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -e -fcf-protection &&
+    cf_protection=
+hardening-check $cf_protection "$game" > "$WORK/hardening.txt" 2>&1 ||
+    fail "hardening-check: $(cat "$WORK/hardening.txt")"
+for section in .comment .note; do
+    objdump -h "$game" | grep -q -E " $section( |\$)" && fail "the game keeps its $section section"
 done
+
+# The documents Debian expects: a machine-readable copyright file that carries the licence
+# word for word, and the changelog of this version.
+copyright="$WORK/root$share/doc/brakon/copyright"
+head -n 1 "$copyright" | grep -q -x -F \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable"
+grep -q -E '^Copyright: [0-9]{4}(-[0-9]{4})? The Brakon developers$' "$copyright" ||
+    fail "the copyright file names no years"
+sed -n '/^ Permission/,$p' "$copyright" | sed 's/^ //; s/^\.$//' > "$WORK/licence.txt"
+sed -n '/^Permission/,$p' "$SOURCE_DIR/LICENSE" | cmp -s - "$WORK/licence.txt" ||
+    fail "the copyright file's licence differs from LICENSE"
+gzip -dc "$WORK/root$share/doc/brakon/changelog.gz" > "$WORK/changelog"
+[ "$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)" = "$(field Version)" ] ||
+    fail "the changelog's latest version is not the package's $(field Version)"
 
 # The maintainer scripts are valid shell and executable.
 dpkg-deb -e "$deb" "$WORK/control"

@@ -3,6 +3,8 @@
 // and a score file that is never overwritten.
 #include "data_readers.h"
 
+#include "assets/sound_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +241,38 @@ TEST_F(DataFiles, SamplesArePcmAtTheMixerRateWithoutClipping) {
 
 TEST_F(DataFiles, GunshotIsQuieterThanTheExplosion) {
     EXPECT_LT(peak(readWav(path("singlegunshot.wav"))), peak(readWav(path("explode.wav"))));
+}
+
+assets::SoundFigures figuresOf(const Wave& wave) {
+    return assets::measureSound(wave.samples, static_cast<int>(wave.sampleRate));
+}
+
+double shareAbove(const assets::SoundFigures& f, std::size_t firstBand) {
+    double share = 0.0;
+    for (std::size_t band = firstBand; band < assets::bandCount; ++band) {
+        share += f.bandShare[band];
+    }
+    return share;
+}
+
+// Laptop and phone speakers play almost nothing below 200 Hz: every sample has to carry most of
+// its energy above that to be heard on them at all.
+TEST_F(DataFiles, SamplesAreHeardOnSmallSpeakers) {
+    for (const SampleExpectation& expected : samples) {
+        EXPECT_GT(shareAbove(figuresOf(readWav(path(expected.file))), 1), 0.5) << expected.file;
+    }
+}
+
+TEST_F(DataFiles, GunshotCracksAndTheGaspIsACry) {
+    // A crack rather than a pop: the bulk of the shot lies above 1 kHz.
+    EXPECT_GT(shareAbove(figuresOf(readWav(path("singlegunshot.wav"))), 2), 0.5);
+    // A voice with a pitch, not the noise of a breath.
+    EXPECT_GT(figuresOf(readWav(path("gasp.wav"))).voicing, 0.6);
+}
+
+TEST_F(DataFiles, GunshotStrikesNoLouderThanTheExplosion) {
+    EXPECT_LT(figuresOf(readWav(path("singlegunshot.wav"))).loudestRms,
+              figuresOf(readWav(path("explode.wav"))).loudestRms);
 }
 
 TEST_F(DataFiles, EveryRunWritesTheSameBytes) {

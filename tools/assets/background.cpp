@@ -6,7 +6,9 @@
 #include "random.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace assets {
 
@@ -24,18 +26,70 @@ struct Cloud {
 // Clouds stay clear of the four HUD fields at the top corners so the digits read calmly.
 constexpr Cloud clouds[] = {{205, 58, 5}, {330, 30, 4}, {420, 86, 6}, {565, 158, 4}, {95, 168, 3}};
 
+struct Puff {
+    int cx, cy, rx, ry;
+    bool covers(int x, int y) const {
+        // Measured to the pixel edges rather than their centres, so no lone pixel pokes out
+        // at the crown of a puff.
+        const long a = 2L * rx + 1, b = 2L * ry + 1;
+        const long dx = x - cx, dy = y - cy;
+        return 4 * dx * dx * b * b + 4 * dy * dy * a * a <= a * a * b * b;
+    }
+};
+
+// A heap of puffs: a low, wide row for the base behind, rounder towers in front of it.
+std::vector<Puff> cloudPuffs(Cloud cloud, Random& random) {
+    const int s = cloud.size;
+    std::vector<Puff> puffs;
+    for (int puff = 0; puff < 4; ++puff) {
+        puffs.push_back({cloud.x + (2 * puff - 3) * 2 * s + random.between(-s / 2, s / 2),
+                         cloud.y + 2 * s, 4 * s + random.between(0, s),
+                         s + random.between(0, s / 2 + 1)});
+    }
+    for (int puff = 0; puff < 5; ++puff) {
+        const int side = std::abs(puff - 2);
+        puffs.push_back({cloud.x + (puff - 2) * 3 * s + random.between(-s, s),
+                         cloud.y + side * s / 2, 3 * s + random.between(0, s) - side * s / 3,
+                         2 * s + random.between(0, s / 2 + 1) - side * s / 3});
+    }
+    return puffs;
+}
+
+// The puff seen at a pixel: the last one drawn over it, or none.
+const Puff* frontPuff(const std::vector<Puff>& puffs, int x, int y) {
+    for (auto puff = puffs.rbegin(); puff != puffs.rend(); ++puff) {
+        if (puff->covers(x, y)) {
+            return &*puff;
+        }
+    }
+    return nullptr;
+}
+
+// Lit from above and a little from the left: each puff is bright on its crown and shades
+// towards its belly, and the whole heap darkens towards its base, whose lowest row thins out
+// into the sky in the dither pattern, as the sky's own ramp does.
 void paintCloud(Canvas& canvas, Cloud cloud, Random& random) {
     const int s = cloud.size;
-    for (int puff = 0; puff < 5; ++puff) {
-        const int dx = (puff - 2) * 3 * s + random.between(-s, s);
-        const int rx = 3 * s + random.between(0, s);
-        const int ry = 2 * s + random.between(0, s / 2 + 1);
-        canvas.ellipse(cloud.x + dx, cloud.y + 1, rx, ry, p::cloudShade);
-        canvas.ellipse(cloud.x + dx - 1, cloud.y - 1, rx - 1, ry - 1, p::cloud);
+    const std::vector<Puff> puffs = cloudPuffs(cloud, random);
+    const int top = cloud.y - 3 * s;
+    const int base = cloud.y + 3 * s;
+    for (int y = top; y <= base + 1; ++y) {
+        for (int x = cloud.x - 12 * s; x <= cloud.x + 12 * s; ++x) {
+            const Puff* puff = frontPuff(puffs, x, y);
+            if (puff == nullptr) {
+                continue;
+            }
+            const bool underside = frontPuff(puffs, x, y + 1) == nullptr;
+            if (underside && ditherThreshold(x, y) < 0.5f) {
+                continue;
+            }
+            const float nx = static_cast<float>(x - puff->cx) / static_cast<float>(puff->rx);
+            const float ny = static_cast<float>(y - puff->cy) / static_cast<float>(puff->ry);
+            const float depth = static_cast<float>(y - top) / static_cast<float>(base - top);
+            const float shade = 2.7f * depth + 0.8f * ny + 0.35f * nx - 0.45f;
+            canvas.set(x, y, rampColour(p::cloudRamp, shade, x, y));
+        }
     }
-    // Flat, shaded undersides, as clouds hang over the plain.
-    canvas.fill({cloud.x - 9 * s, cloud.y + 2 * s - 1, 18 * s, 2 * s + 2},
-                mix(p::cloudShade, p::sky[3], 0.5f));
 }
 
 // A smooth random height profile: random heights every `spacing` pixels, eased in between.

@@ -16,8 +16,9 @@ constexpr Rgb ink{30, 22, 18};
 // Sky from the zenith down to the hazy horizon.
 constexpr std::array<Rgb, 5> sky{
     {{62, 92, 138}, {84, 118, 160}, {112, 146, 180}, {150, 172, 190}, {192, 194, 180}}};
-constexpr Rgb cloud{214, 216, 206};
-constexpr Rgb cloudShade{172, 182, 186};
+// Clouds from their sunlit crowns down to the undersides, which take on the blue of the sky.
+constexpr std::array<Rgb, 4> cloudRamp{
+    {{236, 236, 226}, {214, 216, 206}, {178, 188, 194}, {146, 164, 184}}};
 // Far ridges fade into the haze; the near hills are darker and greener.
 constexpr Rgb ridgeFar{136, 148, 160};
 constexpr Rgb ridgeMid{112, 122, 118};
@@ -56,10 +57,15 @@ constexpr Rgb burlapLight{204, 182, 130};
 constexpr Rgb burlapShade{136, 112, 72};
 
 // Enemy soldiers and vehicles wear slate grey-blue, which stands out against the olive earth.
-constexpr Rgb uniform{100, 112, 134};
-constexpr Rgb uniformLight{132, 144, 164};
-constexpr Rgb uniformShade{72, 80, 100};
-constexpr Rgb skin{222, 172, 130};
+// The soldiers' cloth is lighter and bluer than any ground, so that each small figure reads
+// as a pale shape inside its dark outline, and their webbing belts and helmet crowns catch the
+// light.
+constexpr Rgb uniform{122, 138, 172};
+constexpr Rgb uniformLight{168, 184, 212};
+constexpr Rgb uniformShade{80, 90, 124};
+constexpr Rgb helmetCrown{196, 208, 226};
+constexpr Rgb webbing{222, 208, 160};
+constexpr Rgb skin{236, 184, 138};
 constexpr Rgb boot{52, 40, 32};
 constexpr Rgb gunMetal{56, 56, 60};
 constexpr Rgb armour{108, 118, 128};

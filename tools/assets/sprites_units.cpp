@@ -13,15 +13,16 @@ namespace {
 namespace p = palette;
 
 const std::vector<Ink> soldierInks = {
-    {'h', p::uniformShade}, {'H', p::uniformLight}, {'u', p::uniform},  {'U', p::uniformLight},
-    {'d', p::uniformShade}, {'s', p::skin},         {'g', p::gunMetal}, {'w', p::woodShade},
-    {'k', p::boot},         {'b', p::boot},         {'e', p::ink}};
+    {'h', p::uniformShade}, {'H', p::uniformLight}, {'c', p::helmetCrown}, {'u', p::uniform},
+    {'U', p::uniformLight}, {'d', p::uniformShade}, {'s', p::skin},        {'g', p::gunMetal},
+    {'w', p::woodShade},    {'P', p::webbing},      {'b', p::boot},        {'e', p::ink}};
 
-// Helmet, head and the rifle held forward at the hip; the same in every frame.
+// Helmet, head and the rifle held forward at the hip; the same in every frame. The light
+// crown and the belt give every soldier two bright marks that stay apart from his neighbours'.
 // clang-format off
 const std::vector<const char*> soldierTop = {
     "..........",
-    "...hhhh...",
+    "...cccH...",
     "..hHHHHh..",
     "..hhhhhhh.",
     "...dsses..",
@@ -29,7 +30,7 @@ const std::vector<const char*> soldierTop = {
     "..uUUUuu..",
     "..uUUsgggg",
     "..wwusg...",
-    "..kkkk....",
+    "..PPPP....",
 };
 
 // The legs through one stride: the near leg (light) and the far leg (dark) take turns.
