@@ -26,53 +26,68 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page itself: the game, the platform layer of src/app/web_platform.*, the data and the page
-# files, all in the build directory, ready to be served.
-function(brakon_add_web_page)
-    brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
+# What every program of the page needs: the platform layer of src/app/web_*, linked so that the
+# program gives control back to the browser once per frame, and the data files named (of
+# BRAKON_WEB_DATA_FILES) packed in, their pictures decoded by the browser as they are.
+function(brakon_link_for_page target)
     set(app ${PROJECT_SOURCE_DIR}/src/app)
-    target_sources(brakon PRIVATE ${app}/web_platform.cpp)
-    set_target_properties(brakon PROPERTIES
+    target_sources(${target} PRIVATE ${app}/web_platform.cpp ${app}/web_drawing.cpp)
+    set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
         SUFFIX ".js")
 
     set(preloads "")
     set(data_files "")
-    foreach(file IN LISTS BRAKON_WEB_DATA_FILES)
+    foreach(file IN LISTS ARGN)
         list(APPEND preloads
             "SHELL:--preload-file ${BRAKON_WEB_DATA_DIR}/${file}@${BRAKON_WEB_PAGE_DATA_DIR}${file}")
         list(APPEND data_files "${BRAKON_WEB_DATA_DIR}/${file}")
     endforeach()
 
-    target_link_options(brakon PRIVATE
+    target_link_options(${target} PRIVATE
         # The frame loop never returns to the browser; it hands over once per frame instead.
         "SHELL:-s ASYNCIFY=1"
         "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep']"
+        "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+        "SHELL:--js-library ${app}/web_platform.js"
+        --use-preload-plugins
+        ${preloads})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${app}/web_platform.js ${data_files})
+
+    # Emscripten's JavaScript optimiser needs the acorn parser, which Debian keeps outside
+    # Node's own search path.
+    if(EXISTS /usr/share/nodejs/acorn)
+        set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
+            "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+    endif()
+endfunction()
+
+# The page itself: the game, its data and the page files, all in the build directory, ready to
+# be served. Beside it, not built by default, the floor page of tests/web/frame_cost.mjs
+# (bench/web_floor.cpp, target brakon_floor).
+function(brakon_add_web_page)
+    brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
+    brakon_link_for_page(brakon ${BRAKON_WEB_DATA_FILES})
+    set(app ${PROJECT_SOURCE_DIR}/src/app)
+    target_link_options(brakon PRIVATE
         # main returns, the exit handler saves the best results, then the page is told.
         "SHELL:-s EXIT_RUNTIME=1"
         # The page starts the game on the player's first click.
         "SHELL:-s INVOKE_RUN=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain']"
-        "SHELL:-s ALLOW_MEMORY_GROWTH=1"
         "SHELL:-s MINIFY_HTML=0"
         -lidbfs.js
-        "SHELL:--js-library ${app}/web_platform.js"
-        "SHELL:--pre-js ${app}/web_runtime.js"
-        # The images are decoded by the browser as they are packed in.
-        --use-preload-plugins
-        ${preloads})
-    set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS
-        ${app}/web_platform.js ${app}/web_runtime.js ${data_files})
-
-    # Emscripten's JavaScript optimiser needs the acorn parser, which Debian keeps outside
-    # Node's own search path.
-    if(EXISTS /usr/share/nodejs/acorn)
-        set_property(TARGET brakon PROPERTY RULE_LAUNCH_LINK
-            "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
-    endif()
+        "SHELL:--pre-js ${app}/web_runtime.js")
+    set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS ${app}/web_runtime.js)
 
     foreach(page_file index.html page.js page.css)
         configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file}
             COPYONLY)
     endforeach()
+
+    add_executable(brakon_floor EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web_floor.cpp)
+    target_include_directories(brakon_floor PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(brakon_floor PRIVATE PkgConfig::SDL brakon_warnings)
+    set_target_properties(brakon_floor PROPERTIES OUTPUT_NAME floor)
+    brakon_link_for_page(brakon_floor background.png)
 endfunction()

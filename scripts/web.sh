@@ -3,24 +3,39 @@
 # Node.js, npm and Chromium), makes the data files with a native build in build-webhost/ and
 # builds the page into build-web/.
 #
-#   scripts/web.sh          build the page
-#   scripts/web.sh serve    build it and serve it on http://127.0.0.1:8000/ for a player
-#   scripts/web.sh test     build it and play it in a headless Chromium (tests/web/web_test.mjs)
-#   scripts/web.sh prepare  build it and install what the browser test needs, for `ctest -L web`
+#   scripts/web.sh               build the page
+#   scripts/web.sh serve [PORT]  build it and serve it on http://127.0.0.1:PORT/ (default 8000)
+#                                for a player; 0 takes any free port
+#   scripts/web.sh test          build it and play it in a headless Chromium (tests/web/web_test.mjs)
+#   scripts/web.sh prepare       build it and install what the browser test needs, for `ctest -L web`
+#   scripts/web.sh speed         build it and print what a frame costs in a headless Chromium
+#                                (tests/web/frame_cost.mjs)
 set -eu
 
 cd "$(dirname "$0")/.."
 
+usage() {
+    echo "Usage: scripts/web.sh [serve [PORT]|test|prepare|speed]" >&2
+    exit 2
+}
+
 mode=${1:-build}
+port=8000
 case "$mode" in
-    build|serve|test|prepare) ;;
-    *) echo "Usage: scripts/web.sh [serve|test|prepare]" >&2; exit 2 ;;
+    build|test|prepare|speed) [ $# -le 1 ] || usage ;;
+    serve)
+        [ $# -le 2 ] || usage
+        port=${2:-8000}
+        case "$port" in ''|*[!0-9]*) usage ;; esac
+        [ "$port" -le 65535 ] || usage
+        ;;
+    *) usage ;;
 esac
 
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
     libpng-dev emscripten"
 testing=false
-case "$mode" in test|prepare) testing=true ;; esac
+case "$mode" in test|prepare|speed) testing=true ;; esac
 [ "$mode" = serve ] && packages="$packages python3"
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"
 if $testing; then
@@ -40,14 +55,31 @@ cmake --build build-webhost --target brakon_data --parallel "$jobs"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
     -DBRAKON_WEB_DATA_DIR="$PWD/build-webhost/data"
 cmake --build build-web --parallel "$jobs"
+# The floor page that the frame costs are set beside.
+[ "$mode" != speed ] || cmake --build build-web --target brakon_floor --parallel "$jobs"
 
 case "$mode" in
     serve)
-        echo "Brakon is served on http://127.0.0.1:8000/ (Ctrl+C stops it)."
         cd build-web
-        exec python3 -m http.server 8000 --bind 127.0.0.1
+        # A port that is taken ends the script with a message, before anything is served.
+        exec python3 -c '
+import http.server, sys
+port = int(sys.argv[1])
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
+                                             http.server.SimpleHTTPRequestHandler)
+except OSError as error:
+    sys.exit(f"Unable to serve on port {port}: {error.strerror}. "
+             "Name another: scripts/web.sh serve PORT (0 takes any free one).")
+print(f"Brakon is served on http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops it).",
+      flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+' "$port"
         ;;
-    test|prepare)
+    test|prepare|speed)
         cd tests/web
         # A checkout that installed another release before keeps it until the lock file's
         # release is installed in its place: only that one is known to run on every Node.js
@@ -56,6 +88,9 @@ case "$mode" in
         installed=$(node -p "require('./node_modules/playwright-core/package.json').version" \
             2>/dev/null || :)
         [ "$installed" = "$locked" ] || npm ci --no-audit --no-fund
-        [ "$mode" = prepare ] || exec node web_test.mjs --build ../../build-web
+        case "$mode" in
+            test) exec node web_test.mjs --build ../../build-web ;;
+            speed) exec node frame_cost.mjs --build ../../build-web ;;
+        esac
         ;;
 esac

@@ -1,6 +1,7 @@
-// The game in a browser page. Emscripten brings its own SDL 1.2, drawn on the page's canvas;
-// this file fills in what that SDL lacks or does differently, so that the game, effect and HUD
-// code stays the same for the desktop and the browser. Built only for the browser.
+// The game in a browser page. Emscripten brings its own SDL 1.2, shown on the page's canvas;
+// this file and src/app/web_drawing.cpp (the drawing) fill in what that SDL lacks or does
+// differently, so that the game, effect and HUD code stays the same for the desktop and the
+// browser. Built only for the browser.
 //
 // The SDL functions defined below take the place of Emscripten's JavaScript ones of the same
 // names (the linker prefers them); they are declared extern "C" so that a signature differing
@@ -11,11 +12,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 
 // The page's side of these, in src/app/web_platform.js.
 extern "C" {
@@ -24,6 +23,7 @@ int brakon_web_page_closing();
 void brakon_web_set_pointer_visible(int visible);
 void brakon_web_file_name_of(int rwops, char* buffer, int size);
 void brakon_web_offer_download(const char* path, const char* mimeType);
+int brakon_web_toggle_full_screen();
 }
 
 namespace {
@@ -42,36 +42,6 @@ void sleepOnPage(int ms) {
     }
 }
 
-// Colour keys by surface; a key counts only while the surface's flag says it has one, so a
-// surface that reuses a freed one's address inherits nothing.
-std::unordered_map<const SDL_Surface*, Uint32> colourKeys;
-
-bool colourKeyOf(const SDL_Surface* surface, Uint32& key) {
-    const auto found = colourKeys.find(surface);
-    if (!(surface->flags & SDL_SRCCOLORKEY) || found == colourKeys.end()) {
-        return false;
-    }
-    key = found->second;
-    return true;
-}
-
-// The canvas stores pixels with an alpha channel and blits blend with it: a keyed pixel becomes
-// fully transparent, and so it is never drawn, the same as a colour-keyed blit.
-void clearKeyedPixels(SDL_Surface* surface, Uint32 key) {
-    const Uint32 colourBits = ~surface->format->Amask;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                              y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & colourBits) == (key & colourBits)) {
-                row[x] = 0;
-            }
-        }
-    }
-    SDL_UnlockSurface(surface);
-}
-
 int shiftOf(Uint32 mask) {
     int shift = 0;
     while (mask != 0 && !(mask & 1)) {
@@ -87,7 +57,8 @@ void putLittleEndian(std::FILE* file, uint32_t value, int bytes) {
     }
 }
 
-// An uncompressed 24-bit BMP, bottom row first, as SDL writes a 16-bit screen.
+// An uncompressed 24-bit BMP, bottom row first, as SDL writes a 16-bit screen. The pixels are
+// read where src/app/web_drawing.cpp keeps them, in memory.
 bool writeBmp(SDL_Surface* surface, const char* path) {
     const SDL_PixelFormat& format = *surface->format;
     if (format.BytesPerPixel != 4) {
@@ -123,10 +94,9 @@ bool writeBmp(SDL_Surface* surface, const char* path) {
     const int redShift = shiftOf(format.Rmask);
     const int greenShift = shiftOf(format.Gmask);
     const int blueShift = shiftOf(format.Bmask);
-    SDL_LockSurface(surface);
     for (uint32_t y = height; y-- > 0;) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          y * static_cast<uint32_t>(surface->pitch));
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * static_cast<uint32_t>(surface->pitch));
         for (uint32_t x = 0; x < width; ++x) {
             const Uint32 pixel = row[x];
             std::fputc(static_cast<int>((pixel & format.Bmask) >> blueShift), file);
@@ -137,39 +107,11 @@ bool writeBmp(SDL_Surface* surface, const char* path) {
             std::fputc(0, file);
         }
     }
-    SDL_UnlockSurface(surface);
     const bool failed = std::ferror(file) != 0;
     return std::fclose(file) == 0 && !failed;
 }
 
 bool pointerVisible = true;
-
-// Clips a blit the way SDL 1.2 does: the source to its surface, the destination (the source's
-// size at the given corner) to the target's clip rectangle, each cut carried over to the other.
-bool clipBlit(const SDL_Surface* source, SDL_Rect& from, const SDL_Surface* target, SDL_Rect& to) {
-    auto cut = [](int& start, int& length, int& otherStart, int low, int high) {
-        if (start < low) {
-            length -= low - start;
-            otherStart += low - start;
-            start = low;
-        }
-        if (start + length > high) {
-            length = high - start;
-        }
-    };
-    cut(from.x, from.w, to.x, 0, source->w);
-    cut(from.y, from.h, to.y, 0, source->h);
-    to.w = from.w;
-    to.h = from.h;
-    const SDL_Rect& clip = target->clip_rect;
-    const int clipRight = std::min(clip.x + clip.w, target->w);
-    const int clipBottom = std::min(clip.y + clip.h, target->h);
-    cut(to.x, to.w, from.x, std::max(clip.x, 0), clipRight);
-    cut(to.y, to.h, from.y, std::max(clip.y, 0), clipBottom);
-    from.w = to.w;
-    from.h = to.h;
-    return to.w > 0 && to.h > 0;
-}
 
 } // namespace
 
@@ -183,61 +125,6 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
         sleepOnPage(10);
     }
     return 1;
-}
-
-// Emscripten's SDL draws a blit but leaves the destination rectangle as it was given; SDL 1.2
-// writes back the part actually drawn, which the game uses as the game-over buttons' click
-// boxes. The clipped copy is drawn with Emscripten's own blit, at its own size.
-extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* sourceRect,
-                             SDL_Surface* target, SDL_Rect* targetRect) {
-    if (!source || !target) {
-        return -1;
-    }
-    SDL_Rect from = sourceRect ? *sourceRect : SDL_Rect{0, 0, source->w, source->h};
-    SDL_Rect to{targetRect ? targetRect->x : 0, targetRect ? targetRect->y : 0, 0, 0};
-    const bool visible = clipBlit(source, from, target, to);
-    if (!visible) {
-        to.w = to.h = 0;
-    }
-    if (targetRect) {
-        *targetRect = to;
-    }
-    return visible ? SDL_UpperBlitScaled(source, &from, target, &to) : 0;
-}
-
-// Emscripten's SDL ignores colour keys; remember the key for SDL_DisplayFormat.
-extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
-    if (!surface) {
-        return -1;
-    }
-    if (flag & SDL_SRCCOLORKEY) {
-        surface->flags |= SDL_SRCCOLORKEY;
-        colourKeys[surface] = key;
-    } else {
-        surface->flags &= ~static_cast<Uint32>(SDL_SRCCOLORKEY);
-        colourKeys.erase(surface);
-    }
-    return 0;
-}
-
-// A copy in the screen's format; a colour key is carried over by making the keyed pixels
-// transparent.
-extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
-    SDL_Surface* display = SDL_GetVideoSurface();
-    if (!surface || !display) {
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_ConvertSurface(surface, display->format, 0);
-    if (!converted) {
-        return nullptr;
-    }
-    Uint32 key = 0;
-    if (colourKeyOf(surface, key)) {
-        clearKeyedPixels(converted, key);
-        converted->flags |= SDL_SRCCOLORKEY;
-        colourKeys[converted] = key;
-    }
-    return converted;
 }
 
 // Emscripten's SDL can hide the pointer only by locking it in full screen; the game only wants
@@ -254,8 +141,7 @@ extern "C" int SDL_ShowCursor(int toggle) {
 // The file is written to the page's file system as the desktop game writes it, then offered to
 // the player as a download, which is where a browser keeps such a picture. The page's copy is
 // removed again: it would otherwise go into the browser's storage with the best results.
-extern "C" int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination,
-                              int freeDestination) {
+extern "C" int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination, int freeDestination) {
     if (!destination) {
         return -1;
     }
@@ -272,4 +158,17 @@ extern "C" int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* destination,
     brakon_web_offer_download(name, "image/bmp");
     std::remove(name);
     return 0;
+}
+
+// The whole page goes to full screen, where it enlarges the picture as it does in a window.
+// Emscripten's own full screen would also lock the pointer, which a browser allows only while
+// it handles the key press itself, not a frame later when the game sees the key.
+extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface*) {
+    return brakon_web_toggle_full_screen();
+}
+
+// Emscripten's SDL_Quit only stops the sound, and says on the console that it did nothing
+// else; in a page there is nothing else to do.
+extern "C" void SDL_Quit() {
+    SDL_AudioQuit();
 }

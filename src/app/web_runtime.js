@@ -3,8 +3,8 @@
 // The page calls Module.startGame() once the player has clicked (browsers let a page play
 // sound only after that). The best results live in the browser's storage: its copy is mounted
 // as the game's current directory before anything is loaded, and written back when the game
-// ends, which is when the game saves them. When the game has ended, Module.onGameEnded(status)
-// tells the page.
+// ends, which is when the game saves them. When the game has ended, Module.onGameEnded(status,
+// best) tells the page, with the best results as stored ({kills, points}, or null).
 
 (function() {
   var saveDir = '/save';
@@ -39,6 +39,17 @@
     });
   }
 
+  // The score file: best kills and best points, big-endian 16-bit numbers.
+  function storedBestResults() {
+    try {
+      var bytes = FS.readFile(scoreFile);
+      if (bytes.length !== 4) return null;
+      return {kills: bytes[0] << 8 | bytes[1], points: bytes[2] << 8 | bytes[3]};
+    } catch (e) {
+      return null;
+    }
+  }
+
   Module['preRun'] = [].concat(Module['preRun'] || [], mountSaves);
 
   // The samples are decoded by Web Audio when the game loads them, from the packed bytes; the
@@ -50,7 +61,7 @@
   Module['onExit'] = function(status) {
     if (pageOnExit) pageOnExit(status);
     syncSaves(function() {
-      if (Module['onGameEnded']) Module['onGameEnded'](status);
+      if (Module['onGameEnded']) Module['onGameEnded'](status, storedBestResults());
     });
   };
 

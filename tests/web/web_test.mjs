@@ -1,7 +1,9 @@
 // The browser build played in a headless Chromium: the page loads, the first click starts the
-// game, a shot into the ground leaves a mark, a shot soldier raises the kill counter, F10 offers
-// the screenshot, the best result is still there after a reload, and the game-over panel's quit
-// button ends the game.
+// game, a shot into the ground leaves a mark, F10 offers the screenshot, F11 enlarges the picture
+// over the whole screen where a grenade lands under the pointer, a shot soldier raises the kill
+// counter, Escape leaves the ended game's page, the best result is still there after a reload,
+// and the game-over panel's quit button ends the game. Over the whole run the page raises no
+// error and its console shows no error or warning.
 //
 //   node web_test.mjs [--build <web build directory>]
 //
@@ -9,57 +11,16 @@
 // and the playfield, which the web build's cache names). Exits with 77 (skipped) when there is no
 // web build or no Chromium; installs playwright-core from package-lock.json when it is missing.
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const skipped = 77;
+import { launchChromium, serve, webBuild } from './browser.mjs';
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
-}
-
-const buildDir = path.resolve(option('--build', process.env.BRAKON_WEB_BUILD_DIR ||
-                                                path.join(here, '..', '..', 'build-web')));
-if (!fs.existsSync(path.join(buildDir, 'brakon.js'))) {
-  console.log(`Skipped: no web build in ${buildDir} (scripts/web.sh builds one).`);
-  process.exit(skipped);
-}
-
-function findChromium() {
-  for (const candidate of [process.env.BRAKON_CHROMIUM, 'chromium', 'chromium-browser']) {
-    if (!candidate) continue;
-    if (path.isAbsolute(candidate)) {
-      if (fs.existsSync(candidate)) return candidate;
-      continue;
-    }
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-      const file = path.join(dir, candidate);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  return null;
-}
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('Skipped: no Chromium on PATH (apt-get install chromium).');
-  process.exit(skipped);
-}
-
+const buildDir = webBuild();
 // The data files the page was built with.
 const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
 const dataDir = /^BRAKON_WEB_DATA_DIR:[A-Z]+=(.*)$/m.exec(cache)[1];
-
-if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
-  execFileSync('npm', ['ci', '--no-audit', '--no-fund'], { cwd: here, stdio: 'inherit' });
-}
-const { chromium } = await import(
-  pathToFileURL(path.join(here, 'node_modules', 'playwright-core', 'index.mjs')).href);
 
 // Where the game draws things: the atlas rectangles (x, y, w, h) and the HUD fields.
 const atlas = {
@@ -70,47 +31,34 @@ const atlas = {
   crosshair: [129, 100, 21, 21],
   throwCursor: [19, 140, 21, 21],
   remains: [106, 120, 8, 9],
+  crater: [0, 140, 19, 15],
 };
 const fields = { kills: [490, 40], bestKills: [20, 40], points: [490, 100], bestPoints: [20, 100] };
 const key = 0xff00ff;
 
 // ---------------------------------------------------------------------------------------------
-// A server for the page (and, apart from it, for the data files the checks compare with).
+// The page, and apart from it the data files the checks compare with. The window is tall enough
+// for full screen to enlarge the picture where the window does not.
 
-const mimeTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-};
-const server = http.createServer((request, response) => {
-  const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-  const [root, rest] = url.startsWith('/test-data/') ? [dataDir, url.slice(11)] : [buildDir, url];
-  const file = path.join(root, path.normalize(rest === '/' ? 'index.html' : rest));
-  fs.readFile(file, (error, body) => {
-    if (error) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': mimeTypes[path.extname(file)] || 'text/plain' });
-    response.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const pageUrl = `http://127.0.0.1:${server.address().port}/`;
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brakon-web-test-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath,
-  headless: true,
-  acceptDownloads: true,
-  viewport: { width: 1280, height: 720 },
-  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
-const page = context.pages()[0] || await context.newPage();
+const server = await serve({ '/test-data/': dataDir, '/': buildDir });
+const pageUrl = server.url;
+const browser = await launchChromium({ viewport: { width: 1280, height: 960 } });
+const { page } = browser;
 const consoleLines = [];
-page.on('console', (message) => consoleLines.push(message.text()));
-page.on('pageerror', (error) => consoleLines.push(`page error: ${error.message}`));
+// Everything a player's console would show as going wrong, over the whole run; Emscripten's SDL
+// also notes calls it ignores.
+const problems = [];
+page.on('console', (message) => {
+  consoleLines.push(message.text());
+  if (message.type() === 'error' || message.type() === 'warning' ||
+      message.text().includes('(and ignored)')) {
+    problems.push(`${message.type()}: ${message.text()}`);
+  }
+});
+page.on('pageerror', (error) => {
+  consoleLines.push(`page error: ${error.message}`);
+  problems.push(`page error: ${error.message}`);
+});
 
 let failures = 0;
 function check(condition, what) {
@@ -122,32 +70,37 @@ function check(condition, what) {
 // ---------------------------------------------------------------------------------------------
 // Pixels.
 
-// The canvas's pixels of a rectangle, as 0xRRGGBB numbers, row by row.
-async function canvasPixels(x, y, w, h) {
-  return page.evaluate(([x, y, w, h]) => {
-    const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
+// The pixels of a rectangle (all of it without one) of the game's canvas ('#canvas') or of a
+// picture by URL, as 0xRRGGBB numbers, row by row. They are copied onto a canvas of the test's
+// own to be read, so that the reading leaves the game's canvas as the game has it.
+async function pixelsOf(source, rect) {
+  return page.evaluate(async ([source, rect]) => {
+    let drawable = source.startsWith('#') ? document.querySelector(source) : null;
+    if (!drawable) {
+      drawable = new Image();
+      drawable.src = source;
+      await drawable.decode();
+    }
+    const [x, y, w, h] = rect || [0, 0, drawable.width, drawable.height];
+    const copy = document.createElement('canvas');
+    copy.width = w;
+    copy.height = h;
+    const context = copy.getContext('2d', { willReadFrequently: true });
+    context.drawImage(drawable, x, y, w, h, 0, 0, w, h);
+    const data = context.getImageData(0, 0, w, h).data;
     const pixels = [];
     for (let i = 0; i < data.length; i += 4) pixels.push(data[i] << 16 | data[i + 1] << 8 | data[i + 2]);
-    return pixels;
-  }, [x, y, w, h]);
+    return { width: w, height: h, pixels };
+  }, [source, rect || null]);
+}
+
+async function canvasPixels(x, y, w, h) {
+  return (await pixelsOf('#canvas', [x, y, w, h])).pixels;
 }
 
 // A data file's picture, decoded by the browser as the game's own are.
 async function imagePixels(name) {
-  return page.evaluate(async (url) => {
-    const image = new Image();
-    image.src = url;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const data = context.getImageData(0, 0, image.width, image.height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push(data[i] << 16 | data[i + 1] << 8 | data[i + 2]);
-    return { width: image.width, height: image.height, pixels };
-  }, `/test-data/${name}`);
+  return pixelsOf(`/test-data/${name}`);
 }
 
 function cut(image, [x, y, w, h]) {
@@ -202,6 +155,25 @@ async function moveTo(x, y) {
 }
 async function clickAt(x, y) {
   await page.mouse.click(...await toPage(x, y));
+}
+
+// Where the canvas is on the page, and at what scale.
+async function canvasPlacement() {
+  return page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return { x: box.x, y: box.y, width: box.width, height: box.height,
+             windowWidth: window.innerWidth, windowHeight: window.innerHeight,
+             fullScreen: document.fullscreenElement !== null };
+  });
+}
+
+// The ended game's page stands alone: no picture, no controls line, the best game stored.
+async function checkEndedPage(best) {
+  check(await page.locator('#canvas').isHidden() && await page.locator('#controls').isHidden(),
+        'the ended game\'s page shows neither the picture nor the controls');
+  check(await page.evaluate(() => document.getElementById('best')?.textContent) ===
+        `Best game in this browser: ${best}.`,
+        `and says the best game stored: ${best}`);
 }
 
 async function startGame() {
@@ -268,6 +240,36 @@ try {
     check(same(shotBand, skyBand), 'the screenshot holds the screen\'s pixels, upright');
   }
 
+  // F11: the whole screen, the picture enlarged by the largest whole number that fits it, in
+  // its middle (the window is the screen here). A grenade thrown in full screen lands where the
+  // pointer was: its crater appears there, in the playfield, and stays. F11 again goes back.
+  const windowed = await canvasPlacement();
+  await page.keyboard.press('F11');
+  await waitFor('F11 puts the page in full screen', async () => (await canvasPlacement()).fullScreen);
+  await page.waitForTimeout(300);
+  const full = await canvasPlacement();
+  const fullScale = Math.floor(Math.min(full.windowWidth / 640, full.windowHeight / 480));
+  check(fullScale > windowed.width / 640 && full.width === 640 * fullScale &&
+        full.height === 480 * fullScale,
+        `in full screen the picture is enlarged ${fullScale} times (${windowed.width / 640} ` +
+        'in the window)');
+  check(Math.abs(full.x - (full.windowWidth - full.width) / 2) <= 1 &&
+        Math.abs(full.y - (full.windowHeight - full.height) / 2) <= 1,
+        'and centred on the screen');
+  const crater = cut(sheet, atlas.crater);
+  const [throwX, throwY] = [230, 400];
+  await page.mouse.click(...await toPage(throwX, throwY), { button: 'right' });
+  await moveTo(600, 200);
+  await waitFor('a grenade thrown in full screen leaves its crater under the pointer', async () => {
+    const shown = await canvasPixels(throwX - 6, throwY - 5, atlas.crater[2], atlas.crater[3]);
+    return crater.every((colour, i) => colour === key || shown[i] === colour);
+  });
+  await page.keyboard.press('F11');
+  await waitFor('F11 again brings the picture back to the window at its scale', async () => {
+    const back = await canvasPlacement();
+    return !back.fullScreen && back.width === windowed.width && back.x === windowed.x;
+  });
+
   // A soldier, found by the colours only soldiers have: those of the soldier frames that no
   // tank frame, cursor, bonus, remains or playfield pixel has.
   const others = new Set([...cut(sheet, atlas.heavy), ...cut(sheet, atlas.bonus),
@@ -321,6 +323,7 @@ try {
   await page.keyboard.press('Escape');
   await waitFor('Escape ends the game and the page says so',
                 async () => page.locator('#ended').isVisible());
+  await checkEndedPage('1 kill, 10 points');
   check(consoleLines.includes("Saving highscores to file 'brakon.scores'"),
         'the game saved its best results on the way out');
 
@@ -340,8 +343,31 @@ try {
                 async () => page.evaluate(() =>
                   getComputedStyle(document.getElementById('canvas')).cursor !== 'none'),
                 120000);
+
+  // The panel: a 200x300 frame centred on the screen, a dark brown edge, an orange-brown one
+  // inside it and a beige face, filled over the last frame; on the face the title and the two
+  // buttons, colour keyed, so that the face shows where the atlas has the key colour.
+  const [panelX, panelY, panelW, panelH] = [220, 90, 200, 300];
+  const panel = await canvasPixels(panelX - 1, panelY - 1, panelW + 2, panelH + 2);
+  const panelAt = (x, y) => panel[(y - panelY + 1) * (panelW + 2) + x - panelX + 1];
+  const layers = [[0, 0x884701], [1, 0xae6e00], [2, 0xc8b48c]];
+  check(layers.every(([inset, colour]) =>
+    [[panelX + inset, panelY + inset], [panelX + panelW - 1 - inset, panelY + inset],
+     [panelX + inset, panelY + panelH - 1 - inset],
+     [panelX + panelW - 1 - inset, panelY + panelH - 1 - inset]].every(([x, y]) =>
+      panelAt(x, y) === colour)), 'the game-over panel has its two edges and its face');
+  const face = layers[2][1];
+  const panelSprites = [[[0, 0, 150, 100], 245, 110], [[0, 174, 131, 30], 254, 300],
+                        [[40, 144, 73, 30], 283, 335]];
+  check(panelSprites.every(([rect, x, y]) => cut(sheet, rect).every((colour, i) =>
+    panelAt(x + i % rect[2], y + Math.floor(i / rect[2])) === (colour === key ? face : colour))),
+        'the title and the buttons are on the face at their places, colour keyed');
+
   await clickAt(320, 350);
   await waitFor('the panel\'s quit button ends the game', async () => page.locator('#ended').isVisible());
+  await checkEndedPage('1 kill, 10 points');
+  check(problems.length === 0, 'no page error, console error or warning in the whole run' +
+        (problems.length ? `:\n  ${problems.join('\n  ')}` : ''));
 } catch (error) {
   check(false, `the test ran through: ${error.stack || error}`);
 } finally {
@@ -351,9 +377,8 @@ try {
                                                    () => {});
     console.log('console of the page:\n  ' + consoleLines.join('\n  '));
   }
-  await context.close();
+  await browser.close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 }
 
 console.log(failures === 0 ? 'all checks passed' : `${failures} check(s) failed`);
