@@ -40,7 +40,10 @@ const key = 0xff00ff;
 // The page, and apart from it the data files the checks compare with. The window is tall enough
 // for full screen to enlarge the picture where the window does not.
 
-const server = await serve({ '/test-data/': dataDir, '/': buildDir });
+// The blank page gives the checks the server's origin to read the data files from, without
+// starting a game that the first real visit would cut off half-loaded.
+const blankPage = '<!doctype html><title>Brakon checks</title><link rel="icon" href="data:,">';
+const server = await serve({ '/test-data/': dataDir, '/': buildDir }, { '/blank.html': blankPage });
 const pageUrl = server.url;
 const browser = await launchChromium({ viewport: { width: 1280, height: 960 } });
 const { page } = browser;
@@ -187,7 +190,7 @@ async function startGame() {
 // ---------------------------------------------------------------------------------------------
 
 try {
-  await page.goto(pageUrl);
+  await page.goto(`${pageUrl}blank.html`);
   sheet = await imagePixels('bitmaps.png');
   digitGlyphs = [...Array(10).keys()].map((d) => cut(sheet, [d * 10, 100, 10, 20]));
   const playfield = await imagePixels('background.png');
@@ -328,8 +331,8 @@ try {
         'the game saved its best results on the way out');
 
   // Second visit: the best result of the first is still there.
+  // The visit loads the page anew, as a reload does.
   consoleLines.length = 0;
-  await page.reload();
   await startGame();
   await waitFor('after a reload the best kills and points are those of the last game',
                 async () => await fieldShows(fields.bestKills, '000000001') &&
