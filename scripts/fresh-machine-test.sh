@@ -170,8 +170,10 @@ enter() {
 play_check='
     scripts/install-missing.sh xvfb xdotool >/dev/null
     # It picks a free display itself: the machine shares its network, and so the X servers
-    # listening there, with the root.
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/display >/dev/null 2>&1 &
+    # listening there, with the root. Without -noreset it starts over each time its last client
+    # leaves (every xdotool call below), and a game connecting just then is turned away.
+    Xvfb -noreset -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/display \
+        >/tmp/xvfb.log 2>&1 &
     until [ -s /tmp/display ]; do sleep 0.1; done
     export DISPLAY=":$(cat /tmp/display)" SDL_AUDIODRIVER=dummy
     rm -f shot.bmp
@@ -179,7 +181,11 @@ play_check='
     game=$!
     # The play command builds the game first.
     until window=$(xdotool search --onlyvisible --name "^Brakon" 2>/dev/null); do
-        kill -0 "$game" 2>/dev/null || { echo "The game ended before its window showed." >&2; exit 1; }
+        if ! kill -0 "$game" 2>/dev/null; then
+            echo "The game ended before its window showed. The X server said:" >&2
+            tail -n 20 /tmp/xvfb.log >&2
+            exit 1
+        fi
         sleep 1
     done
     xdotool key --window "$window" F10
