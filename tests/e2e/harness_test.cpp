@@ -77,18 +77,22 @@ TEST(Harness, StillRunningAtTheDeadline) {
 }
 
 // With the fast clock a child's clock runs ahead of the real one while it sleeps: it sleeps
-// three of its seconds in a few tenths of real ones. A slow machine only widens the gap.
+// three of its seconds in a few tenths of real ones, so when it wakes its clock is more than
+// two seconds ahead of the real one, read by a process without the fast clock at the same
+// moment. A slow machine only widens the gap: every real second the child takes adds nine.
 TEST(Harness, FastClockRunsTenTimesAsFast) {
     E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
-    e2e::GameOptions options = shellScript("sleep 3; date +%s");
+    e2e::GameOptions options = shellScript("sleep 3; date +%s; LD_PRELOAD= date +%s");
     options.fastClock = true;
     e2e::Game game(options);
 
     game.start();
 
     ASSERT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    const long childTime = std::atol(game.out().c_str());
-    EXPECT_GE(childTime - static_cast<long>(std::time(nullptr)), 2) << game.out();
+    long fastTime = 0, realTime = 0;
+    std::istringstream(game.out()) >> fastTime >> realTime;
+    EXPECT_GT(realTime, 0) << game.out();
+    EXPECT_GE(fastTime - realTime, 2) << game.out();
 }
 
 TEST(Harness, ReadsBmpHeaders) {
