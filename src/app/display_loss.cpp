@@ -1,7 +1,6 @@
 #include "app/display_loss.h"
 
-#include "game/state.h"
-#include "hud/scores.h"
+#include "app/shutdown.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -23,9 +22,7 @@ constexpr int displayLostStatus = 1;
 // never returns: nothing of SDL's may run any more, as every release talks to the server.
 [[noreturn]] int endWithoutDisplay(Display*) {
     std::cerr << "Lost the connection to the X server" << std::endl;
-    if (bestResultsLoaded) {
-        saveBestResults(kills, points);
-    }
+    saveGameResults();
     _exit(displayLostStatus);
 }
 

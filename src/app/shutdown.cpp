@@ -7,12 +7,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-void cleanup() {
-    // Saved first, before anything is released. Results that were never loaded are zeros that
-    // would overwrite the stored best game.
+void saveGameResults() {
+    // Results that were never loaded are zeros that would overwrite the stored best game.
     if (bestResultsLoaded) {
         saveBestResults(kills, points);
     }
+}
+
+void cleanup() {
+    // Saved first, before anything is released.
+    saveGameResults();
     freeResources();
     Mix_CloseAudio();
     SDL_ShowCursor(SDL_ENABLE);
