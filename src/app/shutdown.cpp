@@ -26,6 +26,12 @@ void saveGameResults() {
     }
 }
 
+void saveResultsSoFar() {
+    if (bestResultsLoaded) {
+        saveBestResults(kills, points);
+    }
+}
+
 int endWithStatus(int status) {
     mainStatus = status;
     return status;

@@ -5,6 +5,10 @@
 // Saves the best results with this game's, unless they were never loaded or are saved already.
 void saveGameResults();
 
+// Stores this run's games as they stand, the game in progress included; for a host that may be
+// left without the game's knowing. Nothing, unless the best results were loaded.
+void saveResultsSoFar();
+
 // The status main ends with, kept for an end that comes during the exit handler itself.
 int endWithStatus(int status);
 

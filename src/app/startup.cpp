@@ -38,6 +38,7 @@ void prepareFirstGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     loadResources();
     loadBestResults();
+    keepResultsOnTheWayOut(saveResultsSoFar);
     // The game draws its own cursor.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_BlitSurface(background, nullptr, screen, nullptr);

@@ -75,6 +75,18 @@ void endFrame();
 // it waits.
 bool waitForEvent(SDL_Event& event);
 
+// --- Keeping the best results ---------------------------------------------------------------
+
+// Called once the best results are loaded, with the save that keeps this run's games. A browser
+// page can be left at any moment without the game being told (a reload, a closed tab, another
+// address), so the browser's side calls `save` whenever the page is hidden or left and whenever a
+// finished game has been folded in. Every way out of a desktop game ends through the exit
+// handler instead, and the desktop never calls it.
+void keepResultsOnTheWayOut(void (*save)());
+
+// A finished game has just been folded into the best results (the game-over panel).
+void bestResultsChanged();
+
 // --- Files -----------------------------------------------------------------------------------
 
 // Whether path names a regular file (after symbolic links). Opens nothing, so a FIFO cannot

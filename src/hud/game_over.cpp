@@ -41,6 +41,7 @@ SDL_Rect drawCentred(const SDL_Rect& sprite, int y) {
 
 GameOverChoice showGameOver(uint16_t kills, uint16_t points) {
     updateBestResults(kills, points);
+    bestResultsChanged();
     drawPanel();
     drawCentred(gameOverRect, titleY);
     const SDL_Rect newGameBox = drawCentred(newGameButtonRect, newGameButtonY);

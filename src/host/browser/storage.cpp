@@ -9,3 +9,19 @@ bool beginScoreUpdate(std::FILE*) {
 bool finishScoreUpdate(std::FILE*) {
     return true;
 }
+
+namespace {
+
+void (*saveResults)() = nullptr;
+
+} // namespace
+
+void keepResultsOnTheWayOut(void (*save)()) {
+    saveResults = save;
+}
+
+void bestResultsChanged() {
+    if (saveResults) {
+        saveResults();
+    }
+}

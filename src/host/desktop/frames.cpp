@@ -23,3 +23,7 @@ bool waitForEvent(SDL_Event& event) {
     }
     return false;
 }
+
+// Every way out of a desktop game goes through the exit handler, which saves.
+void keepResultsOnTheWayOut(void (*)()) {}
+void bestResultsChanged() {}
