@@ -1,11 +1,12 @@
-// The game's result on its way out: with standard streams closed, after a crash, and with two
-// games sharing one score file, where a game that ends later must never replace a better record
-// that the other stored meanwhile.
+// The game's result on its way out: with standard streams closed, after a crash, with nothing
+// to show the game on, and with two games sharing one score file, where a game that ends later must
+// never replace a better record that the other stored meanwhile.
 #include "screen_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -93,6 +94,50 @@ TEST(Crash, EndsTheGameAtOnceAndLeavesTheScoresAlone) {
     EXPECT_EQ(status.kind, e2e::ExitStatus::Kind::Signalled) << status;
     EXPECT_EQ(status.value, SIGSEGV) << status;
     EXPECT_EQ(game.readFile("brakon.scores"), kScoresBefore);
+}
+
+// ---- No display at all ----------------------------------------------------------------------
+
+// A directory of the session's own, private to its user, gone at the end of the test.
+struct RuntimeDir {
+    const std::string path =
+        fs::temp_directory_path() / ("brakon-runtime-" + std::to_string(getpid()));
+    RuntimeDir() {
+        fs::create_directory(path);
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    ~RuntimeDir() { fs::remove_all(path); }
+};
+
+// With no X server and no driver named, SDL falls back on what it finds. A driver that shows the
+// player nothing (sdl12-compat's "offscreen") would leave an invisible game running until it is
+// killed: the game ends at once with its video error instead, having touched no file. The
+// classic SDL's text-mode driver does show the game, as coloured characters on the terminal, so
+// there the game plays, and ends through its save.
+TEST(NoDisplay, OnlyADriverThatShowsTheGameIsPlayedOn) {
+    e2e::GameOptions options;
+    options.display = nullptr;
+    options.videoDriver = "";
+    options.scoreFile = kScoresBefore;
+    // A player's session has a runtime directory, where a Wayland client looks for a display.
+    const std::string runtimeDir =
+        fs::temp_directory_path() / ("brakon-runtime-" + std::to_string(getpid()));
+    fs::create_directory(runtimeDir);
+    fs::permissions(runtimeDir, fs::perms::owner_all);
+    options.extraEnv = {"TERM=xterm", "XDG_RUNTIME_DIR=" + runtimeDir};
+    e2e::Game game(options);
+
+    game.start();
+    if (options.sdl == e2e::Sdl::Compat) {
+        EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(1));
+        EXPECT_EQ(game.err(), "Unable to set video mode: No display to show the game on\n");
+        EXPECT_EQ(game.readFile("brakon.scores"), kScoresBefore);
+        return;
+    }
+    ASSERT_TRUE(game.waitForOutput(e2e::Stream::Out, "Loading highscores from file"));
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(game.readFile("brakon.scores"), kScoresSaved);
 }
 
 // ---- Two games at once -----------------------------------------------------------------------
