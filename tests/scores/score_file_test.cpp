@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -18,11 +19,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,80 @@ TEST_F(ScoresTest, SaveFoldsTheCurrentGameIn) {
     EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0D, 0x03, 0x84}));
     EXPECT_EQ(bestKills, 13);
     EXPECT_EQ(bestPoints, 900);
+}
+
+// Another game sharing the file may store its record while this one plays. The save folds this
+// run's games, in order, into what the file holds by then, so only a better game replaces it.
+TEST_F(ScoresTest, ARecordStoredDuringPlayIsOnlyReplacedByABetterGame) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint16_t>> finished;
+        uint16_t kills, points; // the game in progress at the exit
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"an idle game", {}, 0, 0, {0x00, 0x0C, 0x04, 0xB0}},
+        {"a worse game", {}, 11, 1100, {0x00, 0x0C, 0x04, 0xB0}},
+        {"more kills", {}, 13, 900, {0x00, 0x0D, 0x03, 0x84}},
+        {"two finished games, then an idle one",
+         {{5, 1300}, {13, 900}},
+         0,
+         0,
+         {0x00, 0x0D, 0x03, 0x84}},
+        {"a finished game that beats it, then one that does not",
+         {{5, 1300}},
+         1,
+         10,
+         {0x00, 0x05, 0x05, 0x14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsavedGames.clear();
+        writeFile(localFile, {0, 0, 0, 0});
+        captured(loadBestResults);
+        for (const auto& [kills, points] : c.finished) {
+            finishGame(kills, points);
+        }
+        writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0}); // 12 kills, 1200 points, from elsewhere
+        const Output o = captured([&] { saveBestResults(c.kills, c.points); });
+        EXPECT_EQ(o.out, savingMessage());
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(readFile(localFile), c.stored);
+    }
+}
+
+// While another game holds the file for its own save, this one waits, and then folds its game
+// into what the other one stored.
+TEST_F(ScoresTest, TheSaveWaitsForAnotherGamesSaveAndFoldsIntoItsRecord) {
+    writeFile(localFile, {0, 0, 0, 0});
+    captured(loadBestResults);
+    const int other = open(localFile.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread otherSave([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const unsigned char record[] = {0x00, 0x14, 0x00, 0xC8}; // 20 kills, 200 points
+        EXPECT_EQ(pwrite(other, record, sizeof record, 0), 4);
+        flock(other, LOCK_UN);
+    });
+    const Output o = captured([] { saveBestResults(13, 900); });
+    otherSave.join();
+    close(other);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+}
+
+// A record that cannot be read is not written over: it may be better than this run's games.
+TEST_F(ScoresTest, ASaveThatCannotReadTheRecordLeavesItAlone) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    captured(loadBestResults);
+    failReadsOf(localFile);
+    const Output o = captured([] { saveBestResults(1, 10); });
+    readAllFiles();
+    EXPECT_EQ(o.out, savingMessage());
+    EXPECT_EQ(o.err, "Error occurred while reading highscores.\n"
+                     "Error occurred while writing highscores.\n");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
 }
 
 struct UpdateCase {
@@ -547,6 +626,44 @@ TEST_F(DataDirScoresTest, ASetgidGameKeepsTheSharedFileAndLosesTheGroupForGood) 
     EXPECT_EQ(played.err, "");
     EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
     EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x63, 0x27, 0x0F}));
+}
+
+// A player's own file that the game may read but not write cannot forge the shared record: the
+// save falls through to the shared file and folds this run's game into the record that file
+// holds, whatever the player's file claimed.
+TEST_F(DataDirScoresTest, APlayersUnwritableFileNeverReachesTheSharedRecord) {
+    SKIP_IF_NOT_SUPERUSER();
+    struct Case {
+        const char* name;
+        Bytes own;
+    };
+    const Case cases[] = {
+        {"the largest record", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"a file of five bytes", {0x00, 0x01, 0x02, 0x03, 0x04}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(localFile);
+        writeFile(localFile, c.own);
+        ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
+        writeFile(dataFile(), {0x00, 0x2A, 0x01, 0xA4}); // 42 kills, 420 points
+        ASSERT_EQ(chown(dataFile().c_str(), 0, scoreGroup), 0);
+        ASSERT_EQ(chmod(dataFile().c_str(), 0660), 0);
+        const ChildRun played = run(
+            [] {
+                if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+                    return;
+                }
+                loadBestResults();
+                saveBestResults(0, 0);
+            },
+            Rights::setgidGame);
+        SKIP_IF_NOT_ISOLATED();
+        EXPECT_EQ(played.out, loadingMessage() + dataDirMessage("Saving highscores to file"));
+        EXPECT_EQ(played.err, "");
+        EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
+        EXPECT_EQ(readFile(localFile), c.own);
+    }
 }
 
 // The shared file is opened only where the game itself keeps it: with none there, the group is
