@@ -241,7 +241,8 @@ if ! unit_tests "$work/test.log"; then
         "(see $logs/unit-tests.log)" >&2
     exit 1
 fi
-cut -d'|' -f4 "$work/list" | sort -u | while read -r pattern; do
+cut -d'|' -f4- "$work/list" | sort -u >"$work/patterns"
+while read -r pattern; do
     [ -n "$pattern" ] || continue
     e2e_tests "$pattern" "$work/test.log" || true
     if grep -q 'No tests were found' "$work/test.log"; then
@@ -249,7 +250,7 @@ cut -d'|' -f4 "$work/list" | sort -u | while read -r pattern; do
         exit 1
     fi
     failures "$work/test.log" >"$(baseline_of "$pattern")"
-done
+done <"$work/patterns"
 
 summary="$logs/summary"
 : >"$summary"
@@ -281,9 +282,14 @@ while IFS='|' read -r name file script e2e; do
         cp "$work/test.log" "$logs/$name.unit-tests.log"
         verdict="CAUGHT    $name by $(failures "$work/test.log" | head -n 3 | tr '\n' ' ')"
     elif [ -n "$e2e" ]; then
+        baseline=$(baseline_of "$e2e")
+        if [ ! -f "$baseline" ]; then
+            restore
+            echo "No baseline of the end-to-end tests \"$e2e\" of $name" >&2
+            exit 1
+        fi
         e2e_tests "$e2e" "$work/test.log" || true
-        new=$(failures "$work/test.log" | comm -23 - "$(baseline_of "$e2e")" | head -n 3 |
-            tr '\n' ' ')
+        new=$(failures "$work/test.log" | comm -23 - "$baseline" | head -n 3 | tr '\n' ' ')
         if [ -n "$new" ]; then
             cp "$work/test.log" "$logs/$name.e2e-tests.log"
             verdict="CAUGHT    $name end to end by $new"
