@@ -103,10 +103,13 @@ if [ $# -eq 0 ]; then
         "deb http://deb.debian.org/debian $codename-updates main" \
         "deb http://deb.debian.org/debian-security $codename-security main"
 fi
-# How this machine reaches the mirror (proxies, validity of the lists).
+# How this machine reaches the mirror (proxies, validity of the lists): the settings its
+# administrator wrote. A package's own file stays behind: that package puts its own version in
+# the root, and a copy from another release would stop its installation at a conffile question.
 apt_settings=""
 for settings in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
-    if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings"; then
+    if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings" &&
+        ! dpkg-query --search "$settings" >/dev/null 2>&1; then
         apt_settings="$apt_settings $settings"
     fi
 done
