@@ -89,12 +89,12 @@ if grep -qs '^ID=debian$' /etc/os-release && [ -n "$host_codename" ]; then
         [ -s "$sources" ] || continue
         # Only whole suite names change (bookworm, bookworm-updates, bookworm-security ...), in
         # "deb" lines and "Suites:" fields; a path or another project's name that merely
-        # contains the codename stays. The loop catches neighbours sharing one blank.
+        # contains the codename stays. Two neighbours share the blank between them, which one
+        # pass consumes with the first: the second pass turns the other.
         copy=$logs/sources/$(basename "$sources")
-        sed -E -e '/^[[:space:]]*(deb(-src)?[[:space:]]|Suites:)/{' \
-            -e ':turn' \
-            -e "s/(^|[[:space:]])$host_codename(-[a-z-]+)?([[:space:]]|\$)/\1$codename\2\3/" \
-            -e 't turn' -e '}' "$sources" >"$copy"
+        turn="s/(^|[[:space:]])$host_codename(-[a-z-]+)?([[:space:]]|\$)/\1$codename\2\3/g"
+        sed -E -e "/^[[:space:]]*(deb(-src)?[[:space:]]|Suites:)/{$turn;$turn;}" \
+            "$sources" >"$copy"
         set -- "$@" "$copy"
     done
 fi
