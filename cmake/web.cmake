@@ -28,7 +28,7 @@ add_link_options(-fexceptions)
 
 # What every program of the page needs: the browser's side of src/host, linked so that the
 # program gives control back to the browser once per frame, and the data files named (of
-# BRAKON_WEB_DATA_FILES) packed in, their pictures decoded by the browser as they are.
+# BRAKON_WEB_DATA_FILES) packed in; the browser decodes the pictures when the game loads them.
 function(brakon_link_for_page target)
     set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
     target_sources(${target} PRIVATE ${browser}/page.cpp ${browser}/drawing.cpp)
@@ -47,10 +47,9 @@ function(brakon_link_for_page target)
     target_link_options(${target} PRIVATE
         # The frame loop never returns to the browser; it hands over once per frame instead.
         "SHELL:-s ASYNCIFY=1"
-        "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep']"
+        "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep_until_frame','brakon_web_sleep_until_input','brakon_web_image_size']"
         "SHELL:-s ALLOW_MEMORY_GROWTH=1"
         "SHELL:--js-library ${browser}/page.js"
-        --use-preload-plugins
         ${preloads})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${browser}/page.js ${data_files})
 
@@ -77,7 +76,6 @@ function(brakon_add_web_page)
         "SHELL:-s INVOKE_RUN=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain']"
         "SHELL:-s MINIFY_HTML=0"
-        -lidbfs.js
         "SHELL:--pre-js ${browser}/runtime.js")
     set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS ${browser}/runtime.js)
 
