@@ -281,11 +281,22 @@ export function same(a, b) {
   return a.length === b.length && a.every((value, i) => value === b[i]);
 }
 
-// Whether the crater of a grenade thrown at (x, y) is in the picture there.
-export async function craterAt(game, x, y) {
+// Whether the crater of a grenade thrown at (x, y) is in the picture there, give or take the
+// pixel that a picture shrunk by a fraction rounds a touch to.
+export async function craterAt(game, x, y, slack = 0) {
   const crater = cut(game.sheet, atlas.crater);
-  const shown = await game.canvasPixels(x - 6, y - 5, atlas.crater[2], atlas.crater[3]);
-  return crater.every((colour, i) => colour === key || shown[i] === colour);
+  const [, , w, h] = atlas.crater;
+  const around = await game.canvasPixels(x - 6 - slack, y - 5 - slack, w + 2 * slack, h + 2 * slack);
+  const width = w + 2 * slack;
+  for (let dy = 0; dy <= 2 * slack; ++dy) {
+    for (let dx = 0; dx <= 2 * slack; ++dx) {
+      if (crater.every((colour, i) => colour === key ||
+                       around[(dy + Math.floor(i / w)) * width + dx + i % w] === colour)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // A screenshot of the page for a person to look at when a case fails.

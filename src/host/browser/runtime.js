@@ -43,6 +43,8 @@
 
   // The record as the storage holds it now.
   function storedBestResults() {
+    var storage = BrakonScores.storage();
+    if (!storage || storage.getItem(BrakonScores.key) === null) return null;
     var bytes = BrakonScores.read();
     if (!bytes || bytes.length !== 4) return null;
     return {kills: bytes[0] << 8 | bytes[1], points: bytes[2] << 8 | bytes[3]};
