@@ -11,9 +11,10 @@ var files = [@BRAKON_PAGE_FILES@];
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(cacheName).then(function(cache) {
-    // Past any copy the browser's own cache holds of an older build.
+    // Revalidated, so that a copy the browser's own cache holds of an older build is replaced
+    // and one of this build (fetched by the page just now) is not sent again.
     return cache.addAll(files.map(function(file) {
-      return new Request(file, {cache: 'reload'});
+      return new Request(file, {cache: 'no-cache'});
     }));
   }));
 });
