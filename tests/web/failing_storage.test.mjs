@@ -73,6 +73,7 @@ test('full storage: the game ends, and the page says this game could not be stor
     assert.match(game.log.warnings[0], /could not be stored.*QuotaExceededError/);
 
     // Room again: the next visit stores its game.
+    await game.clock.resume();
     await page.evaluate(() => {
       for (const name of Object.keys(localStorage)) {
         if (name.startsWith('filler-')) localStorage.removeItem(name);
