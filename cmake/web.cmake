@@ -15,6 +15,41 @@ foreach(file IN LISTS BRAKON_WEB_DATA_FILES)
     endif()
 endforeach()
 
+# The icons of a native build (its brakon_icons target), for the page and its manifest.
+set(BRAKON_WEB_ICON_DIR "${BRAKON_WEB_DATA_DIR}/../icons" CACHE PATH
+    "The icon directory of a native build (made by its brakon_icons target)")
+set(BRAKON_WEB_ICONS brakon-32.png brakon-64.png brakon-128.png)
+foreach(file IN LISTS BRAKON_WEB_ICONS)
+    if(NOT EXISTS "${BRAKON_WEB_ICON_DIR}/${file}")
+        message(FATAL_ERROR "The web build takes the icons of a native build, and "
+            "\"${BRAKON_WEB_ICON_DIR}/${file}\" is missing: build the native target brakon_icons "
+            "and pass its directory, -DBRAKON_WEB_ICON_DIR=<native build>/icons")
+    endif()
+endforeach()
+
+# The finished page has a compressed copy of each of its files beside it.
+find_program(BRAKON_BROTLI brotli)
+if(NOT BRAKON_BROTLI)
+    message(FATAL_ERROR "The web build compresses the page with brotli, which is missing "
+        "(Debian: apt-get install brotli)")
+endif()
+
+# Emscripten's own SDL 1.2 is what the game is built against; releases differ in how they are
+# asked for it and in what they leave to the page. These are the ones the page is known to work
+# with: Debian 12's and Debian 13's.
+set(BRAKON_WEB_KNOWN_EMSCRIPTEN 3.1.6 3.1.69)
+set(emscripten_version "${EMSCRIPTEN_VERSION}")
+if(NOT emscripten_version AND EXISTS "${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt")
+    file(STRINGS "${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt" emscripten_version LIMIT_COUNT 1)
+    string(REGEX REPLACE "[\" ]" "" emscripten_version "${emscripten_version}")
+endif()
+if(NOT emscripten_version IN_LIST BRAKON_WEB_KNOWN_EMSCRIPTEN)
+    list(JOIN BRAKON_WEB_KNOWN_EMSCRIPTEN " and " known)
+    message(WARNING "This is Emscripten ${emscripten_version}; the browser build is known to work "
+        "with Emscripten ${known} (Debian 12 and 13). Build it, then run `scripts/web.sh test`: "
+        "it plays the page in Chromium and names what fails.")
+endif()
+
 # Where the packed data files appear in the page's file system.
 set(BRAKON_WEB_PAGE_DATA_DIR "/data/")
 
@@ -25,10 +60,14 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 # The start-up reports failed loads as exceptions; Emscripten leaves them off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Emscripten's SDL 1.2, written in JavaScript: its headers and its library. Later releases than
+# Debian 12's have it only when asked.
+add_compile_options("SHELL:-s USE_SDL=1")
+add_link_options("SHELL:-s USE_SDL=1")
 
 # What every program of the page needs: the browser's side of src/host, linked so that the
 # program gives control back to the browser once per frame, and the data files named (of
-# BRAKON_WEB_DATA_FILES) packed in, their pictures decoded by the browser as they are.
+# BRAKON_WEB_DATA_FILES) packed in; the browser decodes the pictures when the game loads them.
 function(brakon_link_for_page target)
     set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
     target_sources(${target} PRIVATE ${browser}/page.cpp ${browser}/drawing.cpp)
@@ -47,10 +86,9 @@ function(brakon_link_for_page target)
     target_link_options(${target} PRIVATE
         # The frame loop never returns to the browser; it hands over once per frame instead.
         "SHELL:-s ASYNCIFY=1"
-        "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep']"
+        "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep_until_frame','brakon_web_sleep_until_input','brakon_web_image_size']"
         "SHELL:-s ALLOW_MEMORY_GROWTH=1"
         "SHELL:--js-library ${browser}/page.js"
-        --use-preload-plugins
         ${preloads})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${browser}/page.js ${data_files})
 
@@ -77,14 +115,35 @@ function(brakon_add_web_page)
         "SHELL:-s INVOKE_RUN=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain']"
         "SHELL:-s MINIFY_HTML=0"
-        -lidbfs.js
         "SHELL:--pre-js ${browser}/runtime.js")
     set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS ${browser}/runtime.js)
 
-    foreach(page_file index.html page.js page.css)
+    set(page_files index.html page.js page.css manifest.webmanifest)
+    foreach(page_file IN LISTS page_files)
         configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file}
             COPYONLY)
     endforeach()
+    foreach(icon IN LISTS BRAKON_WEB_ICONS)
+        configure_file(${BRAKON_WEB_ICON_DIR}/${icon} ${CMAKE_BINARY_DIR}/${icon} COPYONLY)
+    endforeach()
+
+    # The service worker keeps every file of the page; all but the pictures are compressed.
+    set(game_files brakon.js brakon.wasm brakon.data)
+    set(kept ${page_files} ${game_files} ${BRAKON_WEB_ICONS})
+    set(compressed ${page_files} ${game_files})
+    set(page_dir ${CMAKE_BINARY_DIR})
+    list(TRANSFORM page_files PREPEND ${page_dir}/ OUTPUT_VARIABLE page_paths)
+    add_custom_command(
+        OUTPUT ${page_dir}/service-worker.js ${page_dir}/version.txt
+        COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir}
+                -DSOURCE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+                -DBROTLI=${BRAKON_BROTLI} "-DFILES=${kept}" "-DCOMPRESSED=${compressed}"
+                -P ${PROJECT_SOURCE_DIR}/web/pack-page.cmake
+        DEPENDS brakon ${page_paths} ${PROJECT_SOURCE_DIR}/web/service-worker.js
+                ${PROJECT_SOURCE_DIR}/web/pack-page.cmake
+        COMMENT "Packing the page: its service worker and compressed files"
+        VERBATIM)
+    add_custom_target(brakon_page ALL DEPENDS ${page_dir}/service-worker.js)
 
     add_executable(brakon_floor EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web_floor.cpp)
     target_include_directories(brakon_floor PRIVATE ${PROJECT_SOURCE_DIR}/src)

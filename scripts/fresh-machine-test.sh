@@ -1,15 +1,26 @@
 #!/bin/sh
-# Proves the README's two commands on a brand-new machine. Makes a minimal Debian 12 root with
-# mmdebstrap (with git, sudo and ca-certificates, and this machine's certificate authorities,
-# package sources and npm settings, so that the package registries answer there as they do
-# here), clones the committed HEAD into /root/brakon inside it, runs the play command until the
+# Proves the README's two commands on a brand-new machine. Makes a minimal Debian root of the
+# release asked for (12, bookworm, the default; or 13, trixie) with mmdebstrap, with git, sudo
+# and ca-certificates, and this machine's certificate authorities, package sources (its mirror,
+# turned to the release asked for) and npm settings, so that the package registries answer
+# there as they do here; clones the committed HEAD into /root/brakon inside it, runs the play command until the
 # game's window is up and has saved a screenshot, ends the game with SIGTERM (it must exit with
 # status 0), then runs the test command, and prints both results and their times. The root is
-# unmounted and removed at the end, also on failure or Ctrl+C. Takes many minutes and about
-# 4 GiB under $TMPDIR (default /var/tmp); must be run as root (it re-runs itself through sudo).
+# unmounted and removed at the end, also on failure or Ctrl+C; what the commands printed, and
+# CTest's log, stay in a directory beside it. Takes many minutes and about 4 GiB under $TMPDIR
+# (default /var/tmp); must be run as root (it re-runs itself through sudo).
 #
-#   scripts/fresh-machine-test.sh
+#   scripts/fresh-machine-test.sh [12|13|bookworm|trixie]
 set -eu
+
+case ${1:-12} in
+12 | bookworm) release=12 codename=bookworm ;;
+13 | trixie) release=13 codename=trixie ;;
+*)
+    echo "usage: $0 [12|13|bookworm|trixie]   (the Debian release to test on; 12 by default)" >&2
+    exit 2
+    ;;
+esac
 
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
@@ -66,36 +77,51 @@ trap 'exit 129' HUP
 
 # --- the root ---------------------------------------------------------------------------------
 
-# On a Debian 12 machine the root gets this machine's own package sources (its mirror), else
-# Debian's.
+# On a Debian machine the root gets this machine's own package sources (its mirror, its
+# security and updates suites), with the suites of this machine's release turned into those of
+# the release asked for; elsewhere Debian's own. The turned copies are kept with the logs.
 set --
-if grep -qs '^VERSION_CODENAME=bookworm$' /etc/os-release; then
+host_codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+if grep -qs '^ID=debian$' /etc/os-release && [ -n "$host_codename" ]; then
+    mkdir "$logs/sources"
     for sources in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
         /etc/apt/sources.list.d/*.sources; do
-        [ -s "$sources" ] && set -- "$@" "$sources"
+        [ -s "$sources" ] || continue
+        # Only whole suite names change (bookworm, bookworm-updates, bookworm-security ...), in
+        # "deb" lines and "Suites:" fields; a path or another project's name that merely
+        # contains the codename stays. Two neighbours share the blank between them, which one
+        # pass consumes with the first: the second pass turns the other.
+        copy=$logs/sources/$(basename "$sources")
+        turn="s/(^|[[:space:]])$host_codename(-[a-z-]+)?([[:space:]]|\$)/\1$codename\2\3/g"
+        sed -E -e "/^[[:space:]]*(deb(-src)?[[:space:]]|Suites:)/{$turn;$turn;}" \
+            "$sources" >"$copy"
+        set -- "$@" "$copy"
     done
 fi
 if [ $# -eq 0 ]; then
-    set -- "deb http://deb.debian.org/debian bookworm main" \
-        "deb http://deb.debian.org/debian bookworm-updates main" \
-        "deb http://deb.debian.org/debian-security bookworm-security main"
+    set -- "deb http://deb.debian.org/debian $codename main" \
+        "deb http://deb.debian.org/debian $codename-updates main" \
+        "deb http://deb.debian.org/debian-security $codename-security main"
 fi
-# How this machine reaches the mirror (proxies, validity of the lists).
+# How this machine reaches the mirror (proxies, validity of the lists): the settings its
+# administrator wrote. A package's own file stays behind: that package puts its own version in
+# the root, and a copy from another release would stop its installation at a conffile question.
 apt_settings=""
 for settings in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
-    if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings"; then
+    if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings" &&
+        ! dpkg-query --search "$settings" >/dev/null 2>&1; then
         apt_settings="$apt_settings $settings"
     fi
 done
 
 step=$(now)
-echo "Making a minimal Debian 12 root in $root"
+echo "Making a minimal Debian $release ($codename) root in $root"
 # Every installed Debian has mount (priority required); entering the root needs its umount.
 # shellcheck disable=SC2046,SC2086
 mmdebstrap --variant=apt --include=git,sudo,ca-certificates,mount --mode=root --quiet \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
     $(for settings in $apt_settings; do printf ' --aptopt=%s' "$settings"; done) \
-    bookworm "$root" "$@"
+    "$codename" "$root" "$@"
 for settings in $apt_settings; do
     cp "$settings" "$root/etc/apt/apt.conf.d/"
 done
@@ -213,9 +239,13 @@ step=$(now)
 test_result=passed
 enter test.log ./scripts/test.sh || test_result="FAILED (status $?)"
 test_took=$(took "$step")
+# CTest's own log (every test's whole output) and the list of the failed ones.
+if [ -d "$root/root/brakon/build/Testing/Temporary" ]; then
+    cp -r "$root/root/brakon/build/Testing/Temporary" "$logs/ctest"
+fi
 
 echo
-echo "New Debian 12 root, commit $head:"
+echo "New Debian $release ($codename) root, commit $head:"
 echo "  root made with mmdebstrap         $root_made"
 echo "  ./scripts/play.sh  $play_result   $play_took"
 echo "  ./scripts/test.sh  $test_result   $test_took"

@@ -5,8 +5,9 @@
 #
 #   scripts/web.sh               build the page
 #   scripts/web.sh serve [PORT]  build it and serve it on http://127.0.0.1:PORT/ (default 8000)
-#                                for a player; 0 takes any free port
-#   scripts/web.sh test          build it and play it in a headless Chromium (tests/web/web_test.mjs)
+#                                for a player, compressed, as a real host would (web/server.mjs);
+#                                0 takes any free port
+#   scripts/web.sh test          build it and play it in a headless Chromium (tests/web/*.test.mjs)
 #   scripts/web.sh prepare       build it and install what the browser test needs, for `ctest -L web`
 #   scripts/web.sh speed         build it and print what a frame costs in a headless Chromium
 #                                (tests/web/frame_cost.mjs)
@@ -33,10 +34,9 @@ case "$mode" in
 esac
 
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-    libpng-dev emscripten"
+    libpng-dev emscripten brotli"
 testing=false
 case "$mode" in test|prepare|speed) testing=true ;; esac
-[ "$mode" = serve ] && packages="$packages python3"
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"
 if $testing; then
     packages="$packages chromium"
@@ -48,36 +48,20 @@ scripts/install-missing.sh $packages
 
 jobs=$(nproc)
 
-# The data files are drawn and synthesised by a native tool.
+# The data files and the icons are drawn and synthesised by native tools.
 cmake -S . -B build-webhost -DBUILD_TESTING=OFF -DBRAKON_BUILD_BENCHMARKS=OFF
-cmake --build build-webhost --target brakon_data --parallel "$jobs"
+cmake --build build-webhost --target brakon_data brakon_icons --parallel "$jobs"
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-    -DBRAKON_WEB_DATA_DIR="$PWD/build-webhost/data"
+    -DBRAKON_WEB_DATA_DIR="$PWD/build-webhost/data" -DBRAKON_WEB_ICON_DIR="$PWD/build-webhost/icons"
 cmake --build build-web --parallel "$jobs"
 # The floor page that the frame costs are set beside.
 [ "$mode" != speed ] || cmake --build build-web --target brakon_floor --parallel "$jobs"
 
 case "$mode" in
     serve)
-        cd build-web
         # A port that is taken ends the script with a message, before anything is served.
-        exec python3 -c '
-import http.server, sys
-port = int(sys.argv[1])
-try:
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
-                                             http.server.SimpleHTTPRequestHandler)
-except OSError as error:
-    sys.exit(f"Unable to serve on port {port}: {error.strerror}. "
-             "Name another: scripts/web.sh serve PORT (0 takes any free one).")
-print(f"Brakon is served on http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops it).",
-      flush=True)
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
-' "$port"
+        exec node web/server.mjs build-web "$port"
         ;;
     test|prepare|speed)
         cd tests/web
@@ -89,7 +73,7 @@ except KeyboardInterrupt:
             2>/dev/null || :)
         [ "$installed" = "$locked" ] || npm ci --no-audit --no-fund
         case "$mode" in
-            test) exec node web_test.mjs --build ../../build-web ;;
+            test) BRAKON_WEB_BUILD_DIR=$PWD/../../build-web exec node --test ./*.test.mjs ;;
             speed) exec node frame_cost.mjs --build ../../build-web ;;
         esac
         ;;

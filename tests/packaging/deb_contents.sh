@@ -70,14 +70,45 @@ while read -r needed; do
         fail "the package does not depend on $needed, which the game links against: $depends"
 done < "$WORK/needed.txt"
 
-# Hardened as Debian builds its packages, and stripped of what Debian strips.
+# Hardened as far as this toolchain hardens what Debian builds: a probe program built with
+# the flags Debian gives its packages shows which features hardening-check finds in what this
+# compiler and linker make (a toolchain may pass a flag and still leave no mark, as Debian's
+# -fcf-protection leaves none where the C library's start files lack it), and the game must
+# have every one of them.
 game="$WORK/root$bindir/brakon"
 file -b "$game" | grep -q ', stripped' || fail "the packaged game is not stripped"
-cf_protection=--nocfprotection
-DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -e -fcf-protection &&
-    cf_protection=
-hardening-check $cf_protection "$game" > "$WORK/hardening.txt" 2>&1 ||
-    fail "hardening-check: $(cat "$WORK/hardening.txt")"
+debian_flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+# shellcheck disable=SC2046
+(cd "$WORK" && "$(cache_value CMAKE_CXX_COMPILER)" $(debian_flags CPPFLAGS) \
+    $(debian_flags CXXFLAGS) $(debian_flags LDFLAGS) -o probe \
+    "$SOURCE_DIR/tests/packaging/hardening_probe.cpp") > "$WORK/probe.log" 2>&1 ||
+    fail "the hardening probe does not build: $(cat "$WORK/probe.log")"
+# hardening-check fails for whatever is missing; the reports say what is there.
+hardening-check "$WORK/probe" > "$WORK/probe-hardening.txt" 2>&1 || :
+hardening-check "$game" > "$WORK/hardening.txt" 2>&1 || :
+sed -n 's/^ \([^:]*\): yes.*/\1/p' "$WORK/probe-hardening.txt" > "$WORK/toolchain-gives.txt"
+grep -q -x 'Position Independent Executable' "$WORK/toolchain-gives.txt" ||
+    fail "hardening-check found no PIE even in the probe: $(cat "$WORK/probe-hardening.txt")"
+missing=""
+while read -r feature; do
+    report=$(grep -F " $feature: " "$WORK/hardening.txt") ||
+        fail "hardening-check says nothing about \"$feature\" for the game: $(cat "$WORK/hardening.txt")"
+    case $report in
+    *": yes"*) ;;
+    # "unknown": the game has no code the feature acts on (no variable-sized stack allocation
+    # for the stack-clash probes, no fortifiable call); hardening-check cannot tell more.
+    *": unknown"*) ;;
+    *) missing="$missing
+$report" ;;
+    esac
+done < "$WORK/toolchain-gives.txt"
+[ -z "$missing" ] || fail "the game lacks hardening that this toolchain gives:$missing
+Toolchain (probe built with Debian's flags):
+$(cat "$WORK/probe-hardening.txt")
+Game:
+$(cat "$WORK/hardening.txt")"
 for section in .comment .note; do
     objdump -h "$game" | grep -q -E " $section( |\$)" && fail "the game keeps its $section section"
 done

@@ -49,41 +49,24 @@ function findChromium() {
   return null;
 }
 
-const mimeTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-};
-
-// Serves the files of the first directory whose URL prefix matches, index.html for '/', and the
-// extra pages given by path (name -> HTML text). Resolves to the server's base URL and a close().
+// Serves the first directory of `roots` ('/' is the web build) with the game's own server
+// (web/server.mjs), compressed as a host would send it, the other directories under their URL
+// prefixes and the extra pages given by path (name -> HTML text). Resolves to the server's base
+// URL and a close() that also ends every open connection.
 export async function serve(roots, pages = {}) {
-  const server = http.createServer((request, response) => {
-    const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (pages[url] !== undefined) {
-      response.writeHead(200, { 'Content-Type': 'text/html' });
-      response.end(pages[url]);
-      return;
-    }
-    const prefix = Object.keys(roots).find((p) => url.startsWith(p));
-    const rest = url.slice(prefix.length - 1);
-    const file = path.join(roots[prefix], path.normalize(rest === '/' ? 'index.html' : rest));
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': mimeTypes[path.extname(file)] || 'text/plain' });
-      response.end(body);
-    });
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  const { serveDirectory } = await import('../../web/server.mjs');
+  const { '/': root, ...mounts } = roots;
+  return serveDirectory(root, { mounts, pages });
 }
 
 // A headless Chromium with a profile of its own, removed again by close(). Installs
-// playwright-core from package-lock.json when it is missing.
-export async function launchChromium({ args = [], viewport = { width: 1280, height: 720 } } = {}) {
+// playwright-core from package-lock.json when it is missing. `device` takes Playwright's context
+// options (viewport, hasTouch, isMobile, deviceScaleFactor); `backForwardCache` lets the browser
+// keep pages for going back, which Playwright turns off by default; `siteData: false` blocks
+// every site's storage, as the browser's own setting does.
+export async function launchChromium({ args = [], viewport = { width: 1280, height: 720 },
+                                       device = {}, backForwardCache = false,
+                                       siteData = true } = {}) {
   const chromiumPath = findChromium();
   if (!chromiumPath) skip('no Chromium on PATH (apt-get install chromium).');
   if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
@@ -92,11 +75,18 @@ export async function launchChromium({ args = [], viewport = { width: 1280, heig
   const { chromium } = await import(
     pathToFileURL(path.join(here, 'node_modules', 'playwright-core', 'index.mjs')).href);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brakon-web-'));
+  if (!siteData) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+      profile: { default_content_setting_values: { cookies: 2 } } }));
+  }
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     acceptDownloads: true,
     viewport,
+    ...device,
+    ignoreDefaultArgs: backForwardCache ? ['--disable-back-forward-cache'] : [],
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', ...args],
   });

@@ -18,8 +18,9 @@
 
 // The page's side of these, in src/host/browser/page.js.
 extern "C" {
-void brakon_web_sleep(int ms);
-int brakon_web_page_closing();
+void brakon_web_sleep_until_frame();
+void brakon_web_sleep_until_input();
+void brakon_web_sound_off();
 void brakon_web_set_pointer_visible(int visible);
 void brakon_web_file_name_of(int rwops, char* buffer, int size);
 void brakon_web_offer_download(const char* path, const char* mimeType);
@@ -27,20 +28,6 @@ int brakon_web_toggle_full_screen();
 }
 
 namespace {
-
-// The page gets control back for at least ms milliseconds (0: until it is ready to show the
-// next frame). When the player closes the tab the page wakes the game at once and it sees a
-// window-close event, which ends it the way closing the desktop window does.
-void sleepOnPage(int ms) {
-    brakon_web_sleep(ms);
-    static bool quitSent = false;
-    if (!quitSent && brakon_web_page_closing()) {
-        quitSent = true;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
-}
 
 int shiftOf(Uint32 mask) {
     int shift = 0;
@@ -115,16 +102,19 @@ bool pointerVisible = true;
 
 } // namespace
 
+// The page shows the frame and delivers input; the game goes on when the browser is ready to
+// show the next one.
 void endFrame() {
-    sleepOnPage(0);
+    brakon_web_sleep_until_frame();
 }
 
-// Emscripten's SDL has no blocking wait: poll, and let the page run between the polls. A page
-// has no signals: every request to end the game comes as an event (closing the tab sends the
-// window-close event).
+// Emscripten's SDL has no blocking wait: the game sleeps until the page has received input, and
+// looks again. Nothing else wakes it, so a page waiting on the game-over panel costs nothing. A
+// page has no signals, and leaving it ends nothing: the best results are kept as the page is
+// left (src/host/browser/storage.cpp), and a page kept for going back to goes on where it was.
 bool waitForEvent(SDL_Event& event) {
     while (!SDL_PollEvent(&event)) {
-        sleepOnPage(10);
+        brakon_web_sleep_until_input();
     }
     return true;
 }
@@ -170,7 +160,8 @@ extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface*) {
 }
 
 // Emscripten's SDL_Quit only stops the sound, and says on the console that it did nothing
-// else; in a page there is nothing else to do.
+// else. The browser's sound device is put to sleep as well: an ended game plays nothing more.
 extern "C" void SDL_Quit() {
     SDL_AudioQuit();
+    brakon_web_sound_off();
 }

@@ -1,68 +1,73 @@
 // The game's life on a page, put at the start of brakon.js (--pre-js).
 //
 // The page calls Module.startGame() once the player has clicked (browsers let a page play
-// sound only after that). The best results live in the browser's storage: its copy is mounted
-// as the game's current directory before anything is loaded, and written back when the game
-// ends, which is when the game saves them. When the game has ended, Module.onGameEnded(status,
-// best) tells the page, with the best results as stored ({kills, points}, or null).
+// sound only after that). The best results live in the browser's storage (src/host/browser/
+// page.js); the game's copy of them is the score file in its current directory, made from the
+// storage before anything is loaded. The game saves whenever a finished game has been folded in,
+// and this page asks it to whenever the page is hidden or left, so that a reload, a closed tab or
+// another address loses nothing. When the game has ended, Module.onGameEnded(status, results)
+// tells the page: results.best is the best game as stored ({kills, points}, or null),
+// results.kept says whether the storage took this run's results (true), could not be used at
+// all ('unavailable') or refused them ('failed').
 
 (function() {
   var saveDir = '/save';
   var scoreFile = saveDir + '/brakon.scores';
   var started = false;
+  var ended = false;
 
-  function report(what, error) {
-    (Module['printErr'] || console.error)(what + ': ' + error);
-  }
-
-  function syncSaves(then) {
-    FS.syncfs(false, function(error) {
-      if (error) report('Unable to store the best results in the browser', error);
-      if (then) then();
-    });
-  }
-
-  // The score file is only ever overwritten in place, never created, so the browser's copy
-  // starts as the empty one: four zero bytes.
-  function mountSaves() {
-    FS.mkdir(saveDir);
-    FS.mount(IDBFS, {}, saveDir);
-    addRunDependency('brakon-saves');
-    FS.syncfs(true, function(error) {
-      if (error) report('Unable to read the best results from the browser', error);
-      FS.chdir(saveDir);
-      if (!FS.analyzePath(scoreFile).exists) {
-        FS.writeFile(scoreFile, new Uint8Array(4));
-        syncSaves();
-      }
-      removeRunDependency('brakon-saves');
-    });
-  }
-
-  // The score file: best kills and best points, big-endian 16-bit numbers.
-  function storedBestResults() {
-    try {
-      var bytes = FS.readFile(scoreFile);
-      if (bytes.length !== 4) return null;
-      return {kills: bytes[0] << 8 | bytes[1], points: bytes[2] << 8 | bytes[3]};
-    } catch (e) {
-      return null;
+  // Once the page has said why the best results are not kept, what the game itself reports
+  // about its score file follows as information.
+  var gameErr = Module['printErr'] || console.warn.bind(console);
+  Module['printErr'] = function(text) {
+    if (BrakonScores.warned && /highscore/i.test(text)) {
+      console.info(text);
+    } else {
+      gameErr(text);
     }
+  };
+
+  // The score file is only ever overwritten in place, never created: the page makes it, with
+  // the stored record or the empty one, four zero bytes.
+  function makeScoreFile() {
+    FS.mkdir(saveDir);
+    FS.chdir(saveDir);
+    var stored = BrakonScores.read();
+    if (!stored) {
+      BrakonScores.warnOnce('Best results cannot be kept in this browser: its storage is not ' +
+                            'available to this page (' +
+                            BrakonScores.reasonOf(BrakonScores.problem) + ').');
+    }
+    FS.writeFile(scoreFile, stored || new Uint8Array(4));
   }
 
-  Module['preRun'] = [].concat(Module['preRun'] || [], mountSaves);
+  // The record as the storage holds it now.
+  function storedBestResults() {
+    var storage = BrakonScores.storage();
+    if (!storage || storage.getItem(BrakonScores.key) === null) return null;
+    var bytes = BrakonScores.read();
+    if (!bytes || bytes.length !== 4) return null;
+    return {kills: bytes[0] << 8 | bytes[1], points: bytes[2] << 8 | bytes[3]};
+  }
 
-  // The samples are decoded by Web Audio when the game loads them, from the packed bytes; the
-  // packer's own decoding through audio elements is not needed.
+  function keptResults() {
+    if (!BrakonScores.storage()) return 'unavailable';
+    return BrakonScores.lastStore === null || BrakonScores.lastStore === true ? true : 'failed';
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], makeScoreFile);
+
+  // The samples are decoded by Web Audio when the game loads them, from the packed bytes.
   Module['noAudioDecoding'] = true;
 
   // Runs after the exit handler has saved the best results.
   var pageOnExit = Module['onExit'];
   Module['onExit'] = function(status) {
+    ended = true;
     if (pageOnExit) pageOnExit(status);
-    syncSaves(function() {
-      if (Module['onGameEnded']) Module['onGameEnded'](status, storedBestResults());
-    });
+    if (Module['onGameEnded']) {
+      Module['onGameEnded'](status, {best: storedBestResults(), kept: keptResults()});
+    }
   };
 
   // The frame loop returns to main long after main first gave control back to the page; the
@@ -81,16 +86,19 @@
     callMain(Module['arguments'] || []);
     if (Asyncify.currData) {
       Asyncify.whenDone().then(endProcess, function(error) {
-        report('The game stopped', error);
+        gameErr('The game stopped: ' + error);
       });
     }
   };
 
-  // Closing the tab is closing the game's window: the sleeping game is woken to see it, end its
-  // frame and save.
-  window.addEventListener('pagehide', function() {
-    if (!started || BrakonWeb.closing) return;
-    BrakonWeb.closing = true;
-    if (BrakonWeb.wake) BrakonWeb.wake();
+  // The game sleeps between frames whenever the page runs this; the save is complete, in the
+  // browser's storage, before it returns. Nothing is tried where nothing can be kept.
+  function keepResults() {
+    if (!started || ended || ABORT || !BrakonScores.storage()) return;
+    Module['_brakon_web_keep_results']();
+  }
+  window.addEventListener('pagehide', keepResults);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') keepResults();
   });
 })();

@@ -3,6 +3,9 @@
 // X server to lose.
 #include "host/host.h"
 
+// The page's side, in src/host/browser/page.js.
+extern "C" void brakon_web_forget_unload();
+
 int sharedScoreFile = -1;
 
 void claimStandardDescriptors() {}
@@ -11,9 +14,15 @@ bool openSharedScoreFileAndDropGroup(const std::string&) {
     return true;
 }
 
-// Emscripten's SDL keeps every event, and the page ends the game through a window-close event.
+// Emscripten's SDL keeps every event. A page has no signals, and leaving it is no request to
+// quit: the results are kept as it goes (src/host/browser/storage.cpp).
 void prepareForQuitRequests() {}
-void watchQuitEvents() {}
+
+// Emscripten's SDL listens for the page's unload, which alone keeps a browser from holding the
+// page in its back/forward cache; nothing of the game needs it.
+void watchQuitEvents() {
+    brakon_web_forget_unload();
+}
 
 void watchDisplayConnection(int (*)()) {}
 

@@ -1,13 +1,17 @@
 // The best results in a browser page live in the browser's storage; the page's file system holds
-// the game's copy of them.
+// the game's copy of them, which every save brings up to date from the storage first and writes
+// back to it before it is complete. The storage is synchronous (src/host/browser/page.js), so a
+// save made while the page is being left is complete before the page is gone.
 #include "host/host.h"
 
-bool beginScoreUpdate(std::FILE*) {
-    return true;
-}
+#include <emscripten.h>
+#include <stdio.h>
 
-bool finishScoreUpdate(std::FILE*) {
-    return true;
+// The page's side, in src/host/browser/page.js: 1 when done, 0 when the browser's storage
+// cannot be reached or refuses the bytes.
+extern "C" {
+int brakon_web_scores_from_storage(int fd);
+int brakon_web_scores_to_storage(int fd);
 }
 
 namespace {
@@ -15,6 +19,15 @@ namespace {
 void (*saveResults)() = nullptr;
 
 } // namespace
+
+// Another tab of the same game may have stored a better game since this page last looked.
+bool beginScoreUpdate(std::FILE* file) {
+    return brakon_web_scores_from_storage(fileno(file)) != 0;
+}
+
+bool finishScoreUpdate(std::FILE* file) {
+    return std::fflush(file) == 0 && brakon_web_scores_to_storage(fileno(file)) != 0;
+}
 
 void keepResultsOnTheWayOut(void (*save)()) {
     saveResults = save;
@@ -24,4 +37,14 @@ void bestResultsChanged() {
     if (saveResults) {
         saveResults();
     }
+}
+
+// The page calls this when it is hidden or left: a reload, a closed tab, another address or the
+// back/forward cache may follow, none of which the game would be told of.
+extern "C" EMSCRIPTEN_KEEPALIVE int brakon_web_keep_results() {
+    if (!saveResults) {
+        return 0;
+    }
+    saveResults();
+    return 1;
 }
