@@ -8,7 +8,8 @@
 # NAME picks mutations by name (all of them by default); --list prints the names; --check only
 # makes sure that every mutation picked still applies to the source; --e2e runs every end-to-end
 # test for a change the unit tests missed, not only the ones named for it; --compat runs them on
-# sdl12-compat as well as on the classic SDL.
+# sdl12-compat as well as on the classic SDL (a mutation may name tests of sdl12-compat's runs
+# itself, "compat.NAME").
 #
 # The work happens in a git worktree of its own, made from HEAD with the checkout's uncommitted
 # changes (new files included) on top and built there from scratch, so the checkout it starts
@@ -77,7 +78,7 @@ signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^
 hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|EndingSignal|GameOverPanel|
 escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|Quitting|
 window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|Quitting|
-quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|InputFlood|
+quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.Floods/InputFlood|
 display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|DisplayLoss|XServerGone|
 closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|ClosedDescriptors|ClosedOutput|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
@@ -207,8 +208,17 @@ unit_tests() {
         --timeout 60 >"$1" 2>&1
 }
 
+# On the classic SDL only, unless --compat asks for both or the pattern names sdl12-compat's runs
+# ("compat." and the test's name): some faults show only on the one SDL or the other.
+names_compat() {
+    case $1 in
+    *compat*) return 0 ;;
+    esac
+    return 1
+}
+
 e2e_tests() {
-    if [ "$compat" = yes ]; then
+    if [ "$compat" = yes ] || names_compat "$1"; then
         ctest --test-dir "$tree/build" -L e2e -R "$1" --parallel 4 --no-tests=error >"$2" 2>&1
     else
         ctest --test-dir "$tree/build" -L e2e -LE sdl12-compat -R "$1" --parallel 4 \
