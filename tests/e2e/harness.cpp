@@ -238,9 +238,9 @@ std::string currentTestName() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name =
         info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "unknown";
-    // The same test runs on both SDL builds, possibly at the same time.
-    if (sdl() == Sdl::Compat) {
-        name = std::string(nameOf(Sdl::Compat)) + "." + name;
+    // The same test runs on both SDL builds where there are two, possibly at the same time.
+    if (sdl() != defaultSdl()) {
+        name = std::string(nameOf(sdl())) + "." + name;
     }
     std::replace(name.begin(), name.end(), '/', '_');
     return name;
@@ -281,11 +281,17 @@ Sdl sdl() {
     static const Sdl chosen = [] {
         const char* value = std::getenv("BRAKON_E2E_SDL");
         const std::string name = value != nullptr ? value : "";
-        if (name.empty() || name == nameOf(Sdl::Classic)) {
-            return Sdl::Classic;
+        if (name.empty()) {
+            return defaultSdl();
         }
-        if (name == nameOf(Sdl::Compat)) {
-            return Sdl::Compat;
+        for (const Sdl build : {Sdl::Classic, Sdl::Compat}) {
+            if (name == nameOf(build)) {
+                if (!sdlAvailable(build)) {
+                    throw std::runtime_error(std::string("BRAKON_E2E_SDL is \"") + name +
+                                             "\", but the game cannot be run on it here");
+                }
+                return build;
+            }
         }
         throw std::runtime_error("BRAKON_E2E_SDL is \"" + name +
                                  "\"; it can be \"classic\" or \"compat\"");
@@ -293,12 +299,31 @@ Sdl sdl() {
     return chosen;
 }
 
+Sdl defaultSdl() {
+    static const Sdl build =
+        std::string(BRAKON_E2E_DEFAULT_SDL) == "sdl12-compat" ? Sdl::Compat : Sdl::Classic;
+    return build;
+}
+
+const std::string& defaultSdlLibrary() {
+    static const std::string path = BRAKON_E2E_DEFAULT_SDL_LIBRARY;
+    return path;
+}
+
+std::string sdlLibrary(Sdl build) {
+    return build == defaultSdl() ? defaultSdlLibrary() : sdl12CompatLibrary();
+}
+
+bool sdlAvailable(Sdl build) {
+    return build == defaultSdl() || (build == Sdl::Compat && !sdl12CompatLibrary().empty());
+}
+
 const char* nameOf(Sdl build) {
     return build == Sdl::Compat ? "compat" : "classic";
 }
 
 const std::string& sdl12CompatLibrary() {
-    static const std::string path = BRAKON_E2E_SDL12_COMPAT;
+    static const std::string path = BRAKON_E2E_SECOND_SDL_LIBRARY;
     return path;
 }
 
@@ -521,7 +546,12 @@ void Game::start() {
     if (options_.fastClock && !fastClockAvailable()) {
         fail("fastClock needs libfaketime; check fastClockAvailable()");
     }
-    if (options_.sdl == Sdl::Compat && !fileExists(sdl12CompatLibrary())) {
+    if (!sdlAvailable(options_.sdl)) {
+        fail(std::string("the game cannot run on ") +
+             (options_.sdl == Sdl::Classic ? "the classic SDL 1.2" : "sdl12-compat") +
+             " here: the game loads the other one, and this one is not at hand");
+    }
+    if (options_.sdl != defaultSdl() && !fileExists(sdl12CompatLibrary())) {
         fail("sdl12-compat's libSDL-1.2.so.0 is not there (\"" + sdl12CompatLibrary() + "\")");
     }
     std::vector<std::string> env = {"PATH=" + pathVariable()};
@@ -545,7 +575,7 @@ void Game::start() {
     // for, libSDL-1.2.so.0, so the game, SDL_image and SDL_mixer all get it instead of the
     // classic one.
     std::vector<std::string> preload;
-    if (options_.sdl == Sdl::Compat) {
+    if (options_.sdl != defaultSdl()) {
         preload.push_back(sdl12CompatLibrary());
     }
     if (options_.fastClock) {

@@ -71,15 +71,27 @@ const std::string& failureDir();
 
 // ---- The SDL build -------------------------------------------------------------------------
 
-// The SDL 1.2 build the programs of a test run on. The game is linked with the system's
-// libSDL-1.2.so.0; sdl12-compat (SDL 1.2 on top of SDL2, what most current distributions ship
-// under the same name) is put in its place by preloading its library. The environment variable
-// BRAKON_E2E_SDL chooses for the whole test process: unset or "classic" for the linked one,
-// "compat" for sdl12-compat; CTest runs every end-to-end test both ways.
+// The SDL 1.2 build a program of a test runs on: the classic library, or sdl12-compat (SDL 1.2
+// on top of SDL2, what most current distributions ship under the same name, libSDL-1.2.so.0).
+// Which one the game loads by default was asked of the loaded library itself when the build was
+// configured (sdl_probe.cpp). Where that is the classic library, sdl12-compat's can be put in its
+// place by preloading it: the environment variable BRAKON_E2E_SDL=compat asks for that for the
+// whole test process, and CTest runs every end-to-end test a second time so, as "compat.<test>".
 enum class Sdl { Classic, Compat };
+// What the programs of this test process run on.
 Sdl sdl();
+// What the game loads when nothing is preloaded, and that library's file.
+Sdl defaultSdl();
+const std::string& defaultSdlLibrary();
+// The file of the library a run on `build` maps: the default one, or the one preloaded.
+std::string sdlLibrary(Sdl build);
+// Whether programs can be run on `build` here.
+bool sdlAvailable(Sdl build);
+// "classic" or "compat".
 const char* nameOf(Sdl build);
-// sdl12-compat's libSDL-1.2.so.0 as found at build time; empty when it was not.
+// sdl12-compat's libSDL-1.2.so.0 that is preloaded to run on it where the game loads the
+// classic library by default; empty where there is none to preload (none was found, or the
+// game loads sdl12-compat by itself).
 const std::string& sdl12CompatLibrary();
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -151,8 +163,8 @@ struct GameOptions {
     // SDL_GetTicks (and every other clock of the process) runs ten times as fast, through
     // libfaketime, for tests of long timed sequences. Check fastClockAvailable() first.
     bool fastClock = false;
-    // The SDL build the program runs on; for sdl12-compat its library is preloaded into the
-    // program, whatever the program is.
+    // The SDL build the program runs on; when it is not the one the game loads by default, its
+    // library is preloaded into the program, whatever the program is.
     Sdl sdl = e2e::sdl();
     // More environment variables, "NAME=value". The game gets nothing else from the harness's
     // environment but PATH and the sanitizers' options (ASAN_OPTIONS, UBSAN_OPTIONS,

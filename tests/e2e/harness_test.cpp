@@ -155,11 +155,10 @@ std::set<std::string> mappedLibraries(pid_t pid, const std::string& prefix) {
     return found;
 }
 
-// The game runs on the SDL build the test process was told to use, and only on that one: its
-// process maps exactly one libSDL-1.2, either the preloaded sdl12-compat with SDL2 under it or
-// the one the game is linked with. (Where the system's own SDL 1.2 is sdl12-compat, the linked
-// one sits in the library directory itself, not in sdl12-compat's folder, and maps SDL2 too.)
-// The fast clock's library is preloaded as well and must not push the SDL one out.
+// The game runs on the SDL build this test process runs it on, and only on that one: its
+// process maps exactly one libSDL-1.2, the very file that the build found the game to load (by
+// default, or preloaded), with SDL2 under it when that is sdl12-compat. The fast clock's library
+// is preloaded as well and must not push the SDL one out.
 TEST(Harness, RunsTheGameOnTheChosenSdl) {
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
@@ -176,12 +175,10 @@ TEST(Harness, RunsTheGameOnTheChosenSdl) {
 
     EXPECT_EQ(faketime.size(), options.fastClock ? 1u : 0u) << ::testing::PrintToString(faketime);
     ASSERT_EQ(sdl12.size(), 1u) << ::testing::PrintToString(sdl12);
-    const std::string& mapped = *sdl12.begin();
+    EXPECT_EQ(*sdl12.begin(), std::filesystem::canonical(e2e::sdlLibrary(e2e::sdl())).string())
+        << "the build found another library; configure it again";
     if (e2e::sdl() == e2e::Sdl::Compat) {
-        EXPECT_EQ(mapped, std::filesystem::canonical(e2e::sdl12CompatLibrary()).string());
         EXPECT_EQ(sdl2.size(), 1u) << ::testing::PrintToString(sdl2);
-    } else {
-        EXPECT_EQ(mapped.find("/sdl12-compat/"), std::string::npos) << mapped;
     }
 }
 

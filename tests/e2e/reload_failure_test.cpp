@@ -53,13 +53,11 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
     EXPECT_FALSE(game.exists("background.png"));
 }
 
-// An X server with only 8 bits per pixel. The classic SDL converts the game's 16 bits for it
-// and plays; sdl12-compat finds no SDL2 renderer that draws on such a screen, so setting the
-// video mode fails after SDL came up.
-TEST(VideoModeFailure, OnAnEightBitScreenLeavesTheScoreFileAlone) {
-    if (e2e::sdl() != e2e::Sdl::Compat) {
-        GTEST_SKIP() << "the classic SDL shows the game on an 8-bit screen";
-    }
+// An X server with only 8 bits per pixel. sdl12-compat finds no SDL2 renderer that draws on
+// such a screen, so setting the video mode fails after SDL came up. (The classic SDL converts
+// the game's 16 bits for it and plays: there this case is not run.)
+TEST(Sdl12CompatVideoModeFailure, OnAnEightBitScreenLeavesTheScoreFileAlone) {
+    ASSERT_EQ(e2e::sdl(), e2e::Sdl::Compat) << "this case holds on sdl12-compat only";
     e2e::VirtualDisplay display("800x600x8");
     e2e::GameOptions options;
     options.display = &display;
