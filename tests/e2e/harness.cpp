@@ -554,7 +554,14 @@ void Game::start() {
     if (options_.sdl != defaultSdl() && !fileExists(sdl12CompatLibrary())) {
         fail("sdl12-compat's libSDL-1.2.so.0 is not there (\"" + sdl12CompatLibrary() + "\")");
     }
+    const std::optional<passwd> nobody = unprivileged_ ? nobodyUser() : std::nullopt;
     std::vector<std::string> env = {"PATH=" + pathVariable()};
+    // A player has a home, and libraries under SDL (Mesa's shader cache under SDL2, say) look
+    // for one and complain on standard error where it is missing, as "nobody"'s is. The game
+    // gets one of its own, owned by the user it runs as, beside its working directory.
+    const std::string home = makeHome(nobody);
+    env.push_back("HOME=" + home);
+    env.push_back("XDG_CACHE_HOME=" + home + "/.cache");
     // A build with sanitizers reports by these rules in the game too.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) {
@@ -605,11 +612,7 @@ void Game::start() {
     setup.cwd = cwd_;
     setup.out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     setup.err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (unprivileged_) {
-        const passwd* nobody = getpwnam("nobody");
-        if (nobody == nullptr) {
-            fail("there is no user \"nobody\" to run the game as");
-        }
+    if (nobody) {
         setup.asNobody = true;
         setup.nobodyUid = nobody->pw_uid;
         setup.nobodyGid = nobody->pw_gid;
@@ -617,6 +620,25 @@ void Game::start() {
     pid_ = spawn(argv, env, setup);
     close(setup.out);
     close(setup.err);
+}
+
+std::optional<passwd> Game::nobodyUser() {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
+        fail("there is no user \"nobody\" to run the game as");
+    }
+    return *nobody;
+}
+
+std::string Game::makeHome(const std::optional<passwd>& user) const {
+    const std::string home = root_ + "/home";
+    std::error_code error;
+    fs::create_directory(home, error);
+    if (chmod(home.c_str(), 0700) != 0 ||
+        (user && chown(home.c_str(), user->pw_uid, user->pw_gid) != 0)) {
+        fail("cannot make the game's home " + home + ": " + std::strerror(errno));
+    }
+    return home;
 }
 
 void Game::startPlaying(Deadline deadline) {

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/types.h>
 
 namespace e2e {
@@ -168,7 +169,8 @@ struct GameOptions {
     Sdl sdl = e2e::sdl();
     // More environment variables, "NAME=value". The game gets nothing else from the harness's
     // environment but PATH and the sanitizers' options (ASAN_OPTIONS, UBSAN_OPTIONS,
-    // LSAN_OPTIONS).
+    // LSAN_OPTIONS); it has a home of its own (HOME and XDG_CACHE_HOME), an empty directory
+    // beside its working directory that belongs to the user it runs as.
     std::vector<std::string> extraEnv;
     // The bytes of "brakon.scores" put into the working directory before the start: by default
     // a fresh player's file (no kills, no points). With no file in the working directory the
@@ -239,6 +241,8 @@ class Game {
 
   private:
     void keepFailureEvidence();
+    static std::optional<passwd> nobodyUser();
+    std::string makeHome(const std::optional<passwd>& user) const;
 
     GameOptions options_;
     std::string root_; // holds cwd_ and the captured streams

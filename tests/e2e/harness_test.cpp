@@ -60,6 +60,30 @@ TEST(Harness, RemovesItsDirectoryAndEndsTheProcessGroup) {
     EXPECT_TRUE(processGone(grandchild)) << "process " << grandchild << " still runs";
 }
 
+// A player's program finds a home it may write into, its cache below it, outside the working
+// directory; also when it runs as another user (see Game::makeWorkingDirectoryReadOnly).
+TEST(Harness, GivesTheProgramAHomeOfItsOwn) {
+    for (const bool otherUser : {false, true}) {
+        SCOPED_TRACE(otherUser ? "with a read-only working directory" : "as the test's user");
+        e2e::Game game(
+            shellScript("mkdir -p \"$XDG_CACHE_HOME/fonts\" && touch \"$HOME/notes\" && "
+                        "echo \"$HOME\" && echo \"$XDG_CACHE_HOME\" && ls -A \"$HOME\""));
+        if (otherUser) {
+            game.makeWorkingDirectoryReadOnly();
+        }
+
+        game.start();
+
+        EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+        EXPECT_EQ(game.err(), "");
+        const std::string out = game.out();
+        const std::string home = out.substr(0, out.find('\n'));
+        EXPECT_EQ(out, home + "\n" + home + "/.cache\n.cache\nnotes\n");
+        EXPECT_EQ(home.rfind(game.cwd(), 0), std::string::npos) << home;
+        EXPECT_TRUE(e2e::listDirectory(game.cwd()).empty());
+    }
+}
+
 TEST(Harness, ReportsADeathBySignal) {
     e2e::Game game(shellScript("kill -SEGV $$"));
 
