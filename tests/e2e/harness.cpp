@@ -31,14 +31,8 @@ namespace e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollInterval{10};
 constexpr std::chrono::milliseconds kWindowPollInterval{50};
-constexpr Deadline kToolDeadline{10000};
-constexpr Deadline kStopDeadline{5000};
-// How long a window that an action could not reach is looked for again before it counts as
-// gone.
-constexpr Deadline kLookAgainDeadline{1000};
 // Xvfb writes the display number it picked to this descriptor once it accepts clients.
 constexpr int kDisplayFd = 3;
 
@@ -133,9 +127,8 @@ ExitStatus statusFromWait(int waitStatus) {
     return {ExitStatus::Kind::Signalled, WTERMSIG(waitStatus)};
 }
 
-// Waits for the child until the deadline; nullopt while it still runs.
-std::optional<ExitStatus> reap(pid_t pid, Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+// Waits for the child until `end`; nullopt while it still runs.
+std::optional<ExitStatus> reap(pid_t pid, Clock::time_point end) {
     for (;;) {
         int waitStatus = 0;
         const pid_t done = waitpid(pid, &waitStatus, WNOHANG);
@@ -151,7 +144,7 @@ std::optional<ExitStatus> reap(pid_t pid, Deadline deadline) {
 
 void stopProcessGroup(pid_t pid, int signal) {
     ::kill(-pid, signal);
-    if (!reap(pid, kStopDeadline)) {
+    if (!reap(pid, Clock::now() + kStopDeadline)) {
         ::kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
@@ -170,7 +163,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     const pid_t pid = spawn(argv, env, setup);
     close(pipeFds[1]);
     std::string collected;
-    const auto end = Clock::now() + kToolDeadline;
+    const auto end = endOfWait(kToolDeadline);
     char buffer[4096];
     for (;;) {
         pollfd readable{pipeFds[0], POLLIN, 0};
@@ -186,7 +179,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
         collected.append(buffer, static_cast<size_t>(got));
     }
     close(pipeFds[0]);
-    std::optional<ExitStatus> status = reap(pid, kStopDeadline);
+    std::optional<ExitStatus> status = reap(pid, Clock::now() + kStopDeadline);
     if (!status) {
         stopProcessGroup(pid, SIGKILL);
         return -1;
@@ -377,7 +370,7 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     close(pipeFds[1]);
 
     std::string number;
-    const auto end = Clock::now() + kDefaultDeadline;
+    const auto end = endOfWait(kDefaultDeadline);
     char c = 0;
     while (Clock::now() < end) {
         pollfd readable{pipeFds[0], POLLIN, 0};
@@ -414,7 +407,7 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool VirtualDisplay::showsFullScreenWindow(bool expected, Deadline deadline) const {
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     for (;;) {
         const bool shown = x11::fullScreenWindowShown(name_);
         if (shown == expected || Clock::now() >= end) {
@@ -645,7 +638,7 @@ void Game::startPlaying(Deadline deadline) {
     start();
     window();
     // The score file is read right after the last picture and sound has loaded.
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     while (out().find("Loading highscores from file") == std::string::npos &&
            err().find("Unable to open highscore file") == std::string::npos) {
         if (Clock::now() >= end || !running()) {
@@ -663,13 +656,13 @@ bool Game::running() {
     if (pid_ <= 0 || status_) {
         return false;
     }
-    status_ = reap(pid_, Deadline{0});
+    status_ = reap(pid_, Clock::now());
     return !status_;
 }
 
 ExitStatus Game::waitForExit(Deadline deadline) {
     if (pid_ > 0 && !status_) {
-        status_ = reap(pid_, deadline);
+        status_ = reap(pid_, endOfWait(deadline));
     }
     return status_ ? *status_ : ExitStatus{};
 }
@@ -691,7 +684,7 @@ std::string Game::err() const {
 }
 
 bool Game::waitForOutput(Stream stream, const std::string& text, int times, Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     for (;;) {
         // Read before asking whether it still runs: output written just before the exit counts.
         const bool alive = running();
@@ -712,7 +705,7 @@ GameWindow& Game::window() {
             fail("a game without a display has no window");
         }
         // A game that fails to start ends at once; say so instead of waiting for nothing.
-        const auto end = Clock::now() + kDefaultDeadline;
+        const auto end = endOfWait(kDefaultDeadline);
         while (!GameWindow::lookUp(*options_.display)) {
             if (!running()) {
                 std::ostringstream what;
@@ -743,7 +736,7 @@ Image Game::screenshot(Deadline deadline) {
     }
     // The message comes first, then SDL writes the file and at last fixes the size in its
     // header: a file whose header matches its length is complete.
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     while (signatureOf(shot) == before || !readBmpHeader(shot).complete) {
         if (Clock::now() >= end) {
             ADD_FAILURE() << shot << " was not rewritten completely after F10";
@@ -798,7 +791,7 @@ std::optional<unsigned long> GameWindow::lookUp(const VirtualDisplay& display) {
 }
 
 bool GameWindow::find(Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     for (;;) {
         if (const std::optional<unsigned long> id = lookUp(display_)) {
             id_ = *id;

@@ -20,6 +20,8 @@
 // whole virtual screen are kept in the failure directory (see failureDir()) for a look.
 #pragma once
 
+#include "deadlines.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -34,10 +36,6 @@
 #include <sys/types.h>
 
 namespace e2e {
-
-using Deadline = std::chrono::milliseconds;
-// Generous: the machine is shared, and a test only waits this long when something is wrong.
-constexpr Deadline kDefaultDeadline{20000};
 
 // ---- Fixed at build time -------------------------------------------------------------------
 

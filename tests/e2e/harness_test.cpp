@@ -119,6 +119,15 @@ TEST(Harness, FastClockRunsTenTimesAsFast) {
     EXPECT_GE(fastTime - realTime, 2) << game.out();
 }
 
+// However long a test asks to wait, its waits end within its budget, so that CTest's deadline
+// (the budget and the clean-up after it) never cuts the harness short.
+TEST(Harness, NoWaitOutlastsTheTestsBudget) {
+    const auto end = e2e::endOfWait(std::chrono::hours(1));
+    EXPECT_LE(end, e2e::Clock::now() + e2e::kTestDeadline);
+    EXPECT_GT(end, e2e::Clock::now() + e2e::kTestDeadline - std::chrono::minutes(1));
+    EXPECT_FALSE(e2e::outOfTestTime());
+}
+
 TEST(Harness, ReadsBmpHeaders) {
     e2e::Game game(shellScript("true"));
     // 14 + 40 bytes of headers and one 24-bit pixel padded to four bytes: 58 bytes.

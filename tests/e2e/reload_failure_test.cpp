@@ -19,9 +19,6 @@ using e2e::Point;
 const std::string kStoredScores("\x00\x0C\x04\xB0", 4);
 const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
 const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
-// The enemies need some seconds to walk through, and the round end lasts five more (all on the
-// fast clock); a busy machine stretches that.
-const e2e::Deadline kRoundEndDeadline{40000};
 // Inside the new-game button, clear of its edges.
 constexpr Point kNewGame{300, 315};
 
@@ -42,7 +39,7 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
     ASSERT_EQ(std::remove(game.path("data/background.png").c_str()), 0);
     e2e::parkMouse(game);
 
-    ASSERT_TRUE(e2e::waitForGameOver(game, display, kRoundEndDeadline).valid());
+    ASSERT_TRUE(e2e::waitForGameOver(game, display, e2e::kRoundEndDeadline).valid());
     game.window().click(kNewGame.x, kNewGame.y);
 
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(1));
