@@ -34,6 +34,11 @@ constexpr Deadline kStopDeadline{5000};
 // A window that an action could not reach, looked for again before it counts as gone.
 constexpr Deadline kLookAgainDeadline{1000};
 
+// How often a wait looks again: for a process or a file, and for a window or the screen (which
+// asks the X server).
+constexpr std::chrono::milliseconds kPollInterval{10};
+constexpr std::chrono::milliseconds kWindowPollInterval{50};
+
 static_assert(kDefaultDeadline + kRoundEndDeadline <= kTestDeadline,
               "a test must be able to wait for the round end after starting the game");
 static_assert(kCleanUpDeadline >= 4 * kStopDeadline,
