@@ -2,9 +2,17 @@
 #include "process.h"
 #include "x11.h"
 
+#include <chrono>
 #include <sstream>
 
 namespace e2e {
+
+namespace {
+
+// X event times are 32-bit counts of milliseconds.
+constexpr unsigned long kXTimeMask = 0xFFFFFFFFul;
+
+} // namespace
 
 GameWindow::GameWindow(const VirtualDisplay& display, Deadline deadline) : display_(display) {
     if (!find(deadline)) {
@@ -83,7 +91,27 @@ bool GameWindow::release(int x, int y, int button) {
 }
 
 bool GameWindow::key(const std::string& name) {
-    return xdotool({"key", "--window", "%w", name});
+    // A keyboard's events carry the time they happened. SDL takes a release followed by a press
+    // of the same key at (nearly) the same time for the keyboard's auto-repeat and drops both,
+    // and xdotool stamps the keys it sends to a window with time 0: two presses of F10 that the
+    // game reads in one go (a busy machine holds it back between them) would be taken for one.
+    const auto time = [] {
+        return static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              Clock::now().time_since_epoch())
+                                              .count()) &
+               kXTimeMask;
+    };
+    if (x11::sendKey(display_.name(), id_, name, time())) {
+        return true;
+    }
+    // The window was made anew, or it is gone (often because of an earlier key: Escape).
+    if (!find(kLookAgainDeadline)) {
+        return false;
+    }
+    if (!x11::sendKey(display_.name(), id_, name, time())) {
+        fail("the key " + name + " cannot be sent to the window of " + display_.name());
+    }
+    return true;
 }
 
 bool GameWindow::close() {

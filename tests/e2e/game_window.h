@@ -35,7 +35,8 @@ class GameWindow {
     // Press here, release there: press() then release() at another place.
     bool press(int x, int y, int button = 1);
     bool release(int x, int y, int button = 1);
-    // An X key name: "Escape", "F10", "F11", "a", "space".
+    // An X key name: "Escape", "F10", "F11", "a", "space". The press and release go to the
+    // window stamped with the time they are sent, as a keyboard's are.
     bool key(const std::string& name);
     // Asks the game to close its window the way a window manager's close button does: a
     // WM_DELETE_WINDOW message, which SDL turns into SDL_QUIT. (xdotool's windowclose destroys

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+
 namespace {
 
 e2e::GameOptions shellScript(const std::string& script) {
@@ -336,6 +338,25 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScreenReading, ::testing::Values("800x600x24", 
                              const std::string screen = test.param;
                              return "Bits" + screen.substr(screen.rfind('x') + 1);
                          });
+
+// A program held back (a busy machine does that) reads the keys sent meanwhile all at once; two
+// presses of the same key are still two, not one held down and repeated by the keyboard.
+TEST_F(WindowInput, KeysSentWhileTheProgramIsHeldBackAreEachDelivered) {
+    e2e::Game echo(options_);
+    echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
+
+    ASSERT_EQ(kill(echo.pid(), SIGSTOP), 0);
+    EXPECT_TRUE(echo.window().key("F10"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(echo.window().key("F10"));
+    ASSERT_EQ(kill(echo.pid(), SIGCONT), 0);
+    EXPECT_TRUE(echo.waitForOutput(e2e::Stream::Out, "key 291\n", 2));
+    EXPECT_TRUE(echo.window().close());
+
+    EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(echo.out(), std::string(kEchoReady) + "key 291\nkey 291\nquit\n");
+}
 
 TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
     e2e::Game echo(options_);
