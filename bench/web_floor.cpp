@@ -3,7 +3,7 @@
 // the game's frames beside these. Built only for the browser (cmake/web.cmake, target
 // brakon_floor); it runs until the page is closed.
 
-#include "app/platform.h"
+#include "host/host.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,6 +29,6 @@ int main() {
         }
         SDL_BlitSurface(background, nullptr, screen, nullptr);
         SDL_Flip(screen);
-        platformYield();
+        endFrame();
     }
 }

@@ -67,7 +67,7 @@ set(CPACK_BRAKON_SDL12_COMPAT_VERSION "${BRAKON_DEB_SDL12_COMPAT_VERSION}")
 
 # Every player records results in the one shared score file, which belongs to group games: the
 # packed game is made setgid games (cmake/deb-setgid.cmake). The game opens that file first
-# thing and then gives the group up for good (src/hud/shared_scores.h).
+# thing and then gives the group up for good (src/host/desktop/shared_scores.cpp).
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-setgid.cmake")
 
 include(CPack)

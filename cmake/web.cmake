@@ -26,12 +26,12 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# What every program of the page needs: the platform layer of src/app/web_*, linked so that the
+# What every program of the page needs: the browser's side of src/host, linked so that the
 # program gives control back to the browser once per frame, and the data files named (of
 # BRAKON_WEB_DATA_FILES) packed in, their pictures decoded by the browser as they are.
 function(brakon_link_for_page target)
-    set(app ${PROJECT_SOURCE_DIR}/src/app)
-    target_sources(${target} PRIVATE ${app}/web_platform.cpp ${app}/web_drawing.cpp)
+    set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
+    target_sources(${target} PRIVATE ${browser}/page.cpp ${browser}/drawing.cpp)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
         SUFFIX ".js")
@@ -49,10 +49,10 @@ function(brakon_link_for_page target)
         "SHELL:-s ASYNCIFY=1"
         "SHELL:-s ASYNCIFY_IMPORTS=['brakon_web_sleep']"
         "SHELL:-s ALLOW_MEMORY_GROWTH=1"
-        "SHELL:--js-library ${app}/web_platform.js"
+        "SHELL:--js-library ${browser}/page.js"
         --use-preload-plugins
         ${preloads})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${app}/web_platform.js ${data_files})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${browser}/page.js ${data_files})
 
     # Emscripten's JavaScript optimiser needs the acorn parser, which Debian keeps outside
     # Node's own search path.
@@ -68,7 +68,8 @@ endfunction()
 function(brakon_add_web_page)
     brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
     brakon_link_for_page(brakon ${BRAKON_WEB_DATA_FILES})
-    set(app ${PROJECT_SOURCE_DIR}/src/app)
+    set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
+    target_sources(brakon PRIVATE ${browser}/session.cpp ${browser}/storage.cpp)
     target_link_options(brakon PRIVATE
         # main returns, the exit handler saves the best results, then the page is told.
         "SHELL:-s EXIT_RUNTIME=1"
@@ -77,8 +78,8 @@ function(brakon_add_web_page)
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain']"
         "SHELL:-s MINIFY_HTML=0"
         -lidbfs.js
-        "SHELL:--pre-js ${app}/web_runtime.js")
-    set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS ${app}/web_runtime.js)
+        "SHELL:--pre-js ${browser}/runtime.js")
+    set_property(TARGET brakon APPEND PROPERTY LINK_DEPENDS ${browser}/runtime.js)
 
     foreach(page_file index.html page.js page.css)
         configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file}

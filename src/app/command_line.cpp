@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "hud/data_dir.h"
-#include "hud/scores.h"
+#include "resources/data_dir.h"
+#include "scores/score_file.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,13 +1,13 @@
 #include "app/frame_loop.h"
 
-#include "app/platform.h"
 #include "fx/particles.h"
 #include "game/round_end.h"
 #include "game/state.h"
 #include "game/waves.h"
 #include "game/weapons.h"
+#include "host/host.h"
 #include "hud/hud.h"
-#include "hud/resources.h"
+#include "resources/resources.h"
 
 #include <iostream>
 
@@ -27,9 +27,6 @@ void toggleFullScreen() {
 
 void handleKey(SDLKey key) {
     switch (key) {
-    case SDLK_ESCAPE:
-        running = 0;
-        break;
     case SDLK_F10:
         saveScreenshot();
         break;
@@ -84,15 +81,16 @@ void runTimedUpdates() {
 } // namespace
 
 void dispatchEvent(const SDL_Event& event) {
+    if (isQuitRequest(event)) {
+        running.store(0);
+        return;
+    }
     switch (event.type) {
     case SDL_KEYDOWN:
         handleKey(event.key.keysym.sym);
         break;
     case SDL_MOUSEBUTTONDOWN:
         handleButton(event.button);
-        break;
-    case SDL_QUIT:
-        running = 0;
         break;
     default:
         break;
@@ -121,8 +119,8 @@ void runFrame() {
 }
 
 void runFrameLoop() {
-    while (running) {
+    while (running.load()) {
         runFrame();
-        platformYield();
+        endFrame();
     }
 }

@@ -1,15 +1,16 @@
 #include "app/command_line.h"
+#include "app/shutdown.h"
 #include "app/startup.h"
-#include "hud/shared_scores.h"
+#include "host/host.h"
+#include "resources/data_dir.h"
+#include "scores/score_file.h"
 
 #include <exception>
 #include <iostream>
 
-int main(int argc, char** argv) {
-    // Before anything reads the command line or the environment.
-    if (!openSharedScoreFileAndDropGroup()) {
-        return 1;
-    }
+namespace {
+
+int play(int argc, char** argv) {
     try {
         if (argc > 1) {
             return answerCommandLine(argv[1]);
@@ -21,4 +22,16 @@ int main(int argc, char** argv) {
         std::cerr << "Unknown exception caught" << std::endl;
     }
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything opens a file, so that nothing lands on a closed standard stream.
+    claimStandardDescriptors();
+    // Before anything reads the command line or the environment.
+    if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+        return 1;
+    }
+    return endWithStatus(play(argc, argv));
 }

@@ -1,14 +1,12 @@
 #include "app/startup.h"
 
-#include "app/display_loss.h"
 #include "app/frame_loop.h"
-#include "app/quit_requests.h"
 #include "app/shutdown.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
-#include "hud/window_icon.h"
+#include "host/host.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -40,6 +38,7 @@ void prepareFirstGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     loadResources();
     loadBestResults();
+    keepResultsOnTheWayOut(saveResultsSoFar);
     // The game draws its own cursor.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_BlitSurface(background, nullptr, screen, nullptr);
@@ -55,19 +54,25 @@ void prepareFirstGame() {
 
 int startAndPlay() {
     prepareForQuitRequests();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // No parachute: SDL's would run its whole shutdown inside the handler of a crash, where it
+    // can hang; a crash ends the game at once instead.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0) {
         return failStartUp("Unable to init SDL: ");
     }
+    watchDisplayConnection(endWithoutDisplay);
     watchQuitEvents();
     // From here on every exit runs the handler, also a failed start-up.
     std::atexit(cleanup);
     SDL_WM_SetCaption(windowCaption, nullptr);
     setWindowIcon();
+    if (!videoDriverShowsGame()) {
+        SDL_SetError("No display to show the game on");
+        return failStartUp("Unable to set video mode: ");
+    }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBitsPerPixel, SDL_DOUBLEBUF);
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
     }
-    watchDisplayConnection();
     if (Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, audioChunkSize) != 0) {
         return failStartUp("Unable to open audio: ");
     }

@@ -4,9 +4,10 @@
 #include "fx/particles.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "hud/atlas.h"
+#include "host/host.h"
 #include "hud/game_over.h"
-#include "hud/resources.h"
+#include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -57,10 +58,12 @@ void updateRoundEnd(uint32_t now) {
     }
     if (now > roundEndDeadline) {
         roundOver = 0;
-        showGameOver(kills, points, running);
+        const GameOverChoice choice = showGameOver(kills, points);
         roundEndDeadline = 0;
-        if (running) {
+        if (choice == GameOverChoice::newGame) {
             newGame();
+        } else {
+            running.store(0);
         }
     }
 }

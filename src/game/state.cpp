@@ -10,7 +10,6 @@ uint16_t kills = 0;
 uint16_t points = 0;
 uint8_t grenades = startGrenades;
 
-uint8_t running = 1;
 uint8_t roundOver = 0;
 
 uint8_t bonusVisible = 0;

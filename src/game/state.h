@@ -29,7 +29,6 @@ extern uint16_t kills;
 extern uint16_t points;
 extern uint8_t grenades;
 
-extern uint8_t running;   // the frame loop runs while this is set
 extern uint8_t roundOver; // an enemy reached the breach line
 
 extern uint8_t bonusVisible;

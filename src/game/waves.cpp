@@ -1,8 +1,8 @@
 #include "game/waves.h"
 
 #include "game/state.h"
-#include "hud/atlas.h"
-#include "hud/resources.h"
+#include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 

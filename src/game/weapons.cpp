@@ -3,9 +3,9 @@
 #include "fx/effects.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "hud/atlas.h"
-#include "hud/playfield.h"
-#include "hud/resources.h"
+#include "playfield/ground.h"
+#include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

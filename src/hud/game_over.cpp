@@ -1,8 +1,9 @@
 #include "hud/game_over.h"
 
-#include "hud/atlas.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "host/host.h"
+#include "resources/resources.h"
+#include "scores/best_results.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 
@@ -38,8 +39,9 @@ SDL_Rect drawCentred(const SDL_Rect& sprite, int y) {
 
 } // namespace
 
-void showGameOver(uint16_t kills, uint16_t points, uint8_t& running) {
+GameOverChoice showGameOver(uint16_t kills, uint16_t points) {
     updateBestResults(kills, points);
+    bestResultsChanged();
     drawPanel();
     drawCentred(gameOverRect, titleY);
     const SDL_Rect newGameBox = drawCentred(newGameButtonRect, newGameButtonY);
@@ -48,22 +50,20 @@ void showGameOver(uint16_t kills, uint16_t points, uint8_t& running) {
     SDL_ShowCursor(SDL_ENABLE);
 
     // A button acts when the mouse button is released over it, whichever button it is.
-    while (running) {
-        // A failed wait leaves the zeroed event, which is no event at all: keep waiting.
-        SDL_Event event{};
-        SDL_WaitEvent(&event);
+    SDL_Event event{};
+    while (running.load() && waitForEvent(event)) {
         if (event.type == SDL_MOUSEBUTTONUP) {
             const int px = static_cast<Sint16>(event.button.x);
             const int py = static_cast<Sint16>(event.button.y);
             if (pointInRect(px, py, newGameBox)) {
-                return;
+                return GameOverChoice::newGame;
             }
             if (pointInRect(px, py, quitBox)) {
-                running = 0;
+                return GameOverChoice::quit;
             }
-        } else if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
-                   event.type == SDL_QUIT) {
-            running = 0;
+        } else if (isQuitRequest(event)) {
+            return GameOverChoice::quit;
         }
     }
+    return GameOverChoice::quit;
 }

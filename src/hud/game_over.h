@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// Folds the finished game into the best results, draws the panel and waits for the player.
-// Quitting (the quit button, Escape, closing the window) clears the run flag; a new game
-// leaves it set.
-void showGameOver(uint16_t kills, uint16_t points, uint8_t& running);
+enum class GameOverChoice { newGame, quit };
+
+// Folds the finished game into the best results, draws the panel and waits for the player: the
+// new-game button, or quitting (the quit button, Escape, closing the window, or any other request
+// to end the game, also one made before the panel came up).
+GameOverChoice showGameOver(uint16_t kills, uint16_t points);

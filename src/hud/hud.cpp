@@ -1,9 +1,9 @@
 #include "hud/hud.h"
 
-#include "hud/atlas.h"
-#include "hud/playfield.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "playfield/ground.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 

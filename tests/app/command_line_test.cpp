@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "hud/data_dir.h"
+#include "resources/data_dir.h"
 #include "support/help_text.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,10 @@
 #include "fx/effects.h"
 #include "fx/particles.h"
 #include "game/state.h"
-#include "hud/atlas.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "host/host.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
+#include "sprites/atlas.h"
 #include "support/game_state.h"
 #include "support/sdl_test_main.h"
 

@@ -3,8 +3,9 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "game/state.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "host/host.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -49,8 +49,9 @@ void PrintTo(const SignalCase& signal, std::ostream* out) {
 
 class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
 
-// A termination request, an interrupt from the terminal and a hang-up of the terminal (or of
-// the ssh session) all end the game the way quitting does.
+// A termination request, an interrupt or a quit from the terminal (Ctrl-C and Ctrl-Backslash), a
+// hang-up of the terminal (or of the ssh session) and the two user signals all end the game the way
+// quitting does.
 TEST_P(EndingSignal, EndsWithStatusZeroAndSavesTheScores) {
     e2e::VirtualDisplay display;
     e2e::Game game(optionsOn(display));
@@ -61,11 +62,12 @@ TEST_P(EndingSignal, EndsWithStatusZeroAndSavesTheScores) {
     expectSavedAndEnded(game, 0, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SignalCase{SIGTERM, "SIGTERM"},
-                                           SignalCase{SIGINT, "SIGINT"},
-                                           SignalCase{SIGHUP, "SIGHUP"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    ::testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"},
+                      SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGQUIT, "SIGQUIT"},
+                      SignalCase{SIGUSR1, "SIGUSR1"}, SignalCase{SIGUSR2, "SIGUSR2"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // `brakon | head -n 1`: the reader has gone by the time the game says it saves. The message is
 // lost, the save is not.

@@ -256,7 +256,9 @@ TEST_F(ScoreFile, AWriteProtectedFileIsReadAndTheDataDirectorysIsWritten) {
     EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveInDataDir);
     EXPECT_EQ(game.err(), "");
     EXPECT_EQ(game.readFile("brakon.scores"), kStored);
-    EXPECT_EQ(game.readFile(kDataDirScores), kStored);
+    // The data directory's record is the one this run's games are folded into, and no game of
+    // this run beat it: the other file's record never replaces it.
+    EXPECT_EQ(game.readFile(kDataDirScores), kStoredInDataDir);
 }
 
 // The exit opens the file anew: one that was readable at the start but is write-protected by

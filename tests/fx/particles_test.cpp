@@ -1,7 +1,7 @@
 #include "fx/particles.h"
 
 #include "fx_fixture.h"
-#include "hud/resources.h"
+#include "resources/resources.h"
 #include "support/sdl_test_main.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "fx/particles.h"
 #include "game/state.h"
-#include "hud/resources.h"
+#include "resources/resources.h"
 #include "support/game_state.h"
 #include "support/sdl_test_main.h"
 

@@ -2,8 +2,9 @@
 
 #include "fx/effects.h"
 #include "game/round_end.h"
-#include "hud/atlas.h"
-#include "hud/scores.h"
+#include "host/host.h"
+#include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "fx/effects.h"
 #include "game/waves.h"
 #include "game/weapons.h"
-#include "hud/atlas.h"
+#include "sprites/atlas.h"
 
 #include <iterator>
 #include <vector>

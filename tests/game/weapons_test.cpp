@@ -2,7 +2,7 @@
 
 #include "fx/effects.h"
 #include "game/weapons.h"
-#include "hud/atlas.h"
+#include "sprites/atlas.h"
 
 #include <vector>
 

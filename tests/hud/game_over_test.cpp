@@ -1,11 +1,12 @@
 // The game-over panel: what it draws, and which events end the wait and how. The events are
 // queued before the call, which then reads them one by one.
-#include "hud_fixtures.h"
+#include "support/surfaces.h"
 
-#include "hud/atlas.h"
+#include "host/host.h"
 #include "hud/game_over.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,8 @@ class GameOverTest : public testing::Test {
 
 TEST_F(GameOverTest, DrawsTheFramedPanelWithCentredTitleAndButtons) {
     const SurfacePtr before = snapshot(screen);
-    uint8_t running = 0; // so that the call returns without waiting
-    showGameOver(0, 0, running);
+    running = 0; // so that the call returns without waiting
+    showGameOver(0, 0);
     // Without a window manager SDL draws the pointer into the screen itself; hiding it again
     // puts back the pixels under it.
     SDL_ShowCursor(SDL_DISABLE);
@@ -120,19 +121,17 @@ TEST_F(GameOverTest, DrawsTheFramedPanelWithCentredTitleAndButtons) {
 TEST_F(GameOverTest, ShowsTheSystemPointerAndFoldsTheGameIntoTheBest) {
     bestKills = 12;
     bestPoints = 1200;
-    uint8_t running = 0;
-    showGameOver(13, 900, running);
+    running = 0;
+    EXPECT_EQ(showGameOver(13, 900), GameOverChoice::quit);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     EXPECT_EQ(bestKills, 13);
     EXPECT_EQ(bestPoints, 900);
-    EXPECT_EQ(running, 0);
 }
 
 TEST_F(GameOverTest, ReturnsWithoutWaitingWhenAlreadyQuitting) {
     queue({release(300, 315)});
-    uint8_t running = 0;
-    showGameOver(0, 0, running);
-    EXPECT_EQ(running, 0);
+    running = 0;
+    EXPECT_EQ(showGameOver(0, 0), GameOverChoice::quit);
     EXPECT_EQ(queuedEvents(), 1) << "the queued release was read";
 }
 
@@ -190,14 +189,13 @@ TEST_F(GameOverTest, EventsEndTheWaitOnlyWhenTheyShould) {
         flushEvents();
         queue(c.events);
         queue({release(300, 315), quitEvent()});
-        uint8_t running = 1;
-        showGameOver(0, 0, running);
+        running = 1;
+        const GameOverChoice choice = showGameOver(0, 0);
         const int left = queuedEvents();
-        const Outcome outcome = left == 1 ? Outcome::keepsWaiting
-                                : running ? Outcome::newGame
-                                          : Outcome::quits;
-        EXPECT_EQ(describe(outcome), describe(c.outcome))
-            << left << " events left, running " << int(running);
+        const Outcome outcome = left == 1                           ? Outcome::keepsWaiting
+                                : choice == GameOverChoice::newGame ? Outcome::newGame
+                                                                    : Outcome::quits;
+        EXPECT_EQ(describe(outcome), describe(c.outcome)) << left << " events left";
     }
 }
 

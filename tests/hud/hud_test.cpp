@@ -1,10 +1,10 @@
 // The counters, grenade icons and cursor, read back from the screen's pixels.
-#include "hud_fixtures.h"
+#include "support/surfaces.h"
 
-#include "hud/atlas.h"
 #include "hud/hud.h"
-#include "hud/resources.h"
-#include "hud/scores.h"
+#include "resources/resources.h"
+#include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "fx/particles.h"
 #include "game/state.h"
-#include "hud/resources.h"
+#include "host/host.h"
+#include "resources/resources.h"
 
 void resetRound(uint32_t clockMarks) {
     heavyEnemies.clear();
@@ -12,7 +13,7 @@ void resetRound(uint32_t clockMarks) {
     kills = 0;
     points = 0;
     grenades = startGrenades;
-    running = 1;
+    running.store(1);
     roundOver = 0;
     bonusVisible = 0;
     bonusDeadline = 0;

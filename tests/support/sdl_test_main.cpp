@@ -1,6 +1,6 @@
 #include "support/sdl_test_main.h"
 
-#include "hud/resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "hud/data_dir.h"
-
-const std::string dataDir = BRAKON_DATA_DIR;

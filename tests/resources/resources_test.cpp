@@ -1,0 +1,320 @@
+// The image and sample loaders: where they look, what they say when a file is missing, and how
+// the sprite sheet's magenta becomes transparent.
+#include "support/injected_faults.h"
+#include "support/surfaces.h"
+
+#include "resources/data_dir.h"
+#include "resources/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// ---- a minimal PNG writer: 8-bit RGB, one stored (uncompressed) deflate block ----------------
+
+uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+uint32_t adler32(const Bytes& data) {
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+void putBigEndian(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void putChunk(Bytes& png, const char* type, const Bytes& data) {
+    putBigEndian(png, static_cast<uint32_t>(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    putBigEndian(png, crc32(typed.data(), typed.size()));
+}
+
+// A picture of one row; small enough for a single stored block.
+Bytes pngOfRow(const std::vector<Rgb>& row) {
+    Bytes raw{0}; // filter type "none"
+    for (const Rgb& c : row) {
+        raw.insert(raw.end(), {c.r, c.g, c.b});
+    }
+    Bytes zlib{0x78, 0x01, 0x01}; // zlib header, then a final stored block
+    const auto size = static_cast<uint16_t>(raw.size());
+    zlib.insert(zlib.end(), {uint8_t(size & 0xff), uint8_t(size >> 8), uint8_t(~size & 0xff),
+                             uint8_t((~size >> 8) & 0xff)});
+    zlib.insert(zlib.end(), raw.begin(), raw.end());
+    putBigEndian(zlib, adler32(raw));
+
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    putBigEndian(header, static_cast<uint32_t>(row.size()));
+    putBigEndian(header, 1);
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", zlib);
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// The numbers a WAV file's format chunk declares; by default a short mono 16-bit sample.
+struct WavFormat {
+    uint32_t encoding = 1; // PCM
+    uint32_t channels = 1;
+    uint32_t sampleRate = 22050;
+    uint32_t frameBytes = 2;
+    uint32_t bitsPerSample = 16;
+    uint32_t chunkSize = 16;
+    bool listChunkFirst = false; // a chunk of text before the format, as many editors write
+};
+
+void putLittle(Bytes& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+void putRiffChunk(Bytes& out, const char* type, const Bytes& data) {
+    out.insert(out.end(), type, type + 4);
+    putLittle(out, static_cast<uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) {
+        out.push_back(0); // chunks are padded to an even size
+    }
+}
+
+Bytes wavOf(const WavFormat& format) {
+    Bytes fmt;
+    putLittle(fmt, format.encoding, 2);
+    putLittle(fmt, format.channels, 2);
+    putLittle(fmt, format.sampleRate, 4);
+    putLittle(fmt, format.sampleRate * format.frameBytes, 4); // bytes per second
+    putLittle(fmt, format.frameBytes, 2);
+    putLittle(fmt, format.bitsPerSample, 2);
+    fmt.resize(format.chunkSize);
+
+    Bytes body{'W', 'A', 'V', 'E'};
+    if (format.listChunkFirst) {
+        putRiffChunk(body, "LIST", {'I', 'N', 'F', 'O'});
+    }
+    putRiffChunk(body, "fmt ", fmt);
+    putRiffChunk(body, "data", {0, 0, 0x10, 0x20, 0, 0, 0xf0, 0xdf});
+    Bytes wav;
+    putRiffChunk(wav, "RIFF", body);
+    return wav;
+}
+
+Bytes shortWav() {
+    return wavOf({});
+}
+
+// ---- tests ---------------------------------------------------------------------------------
+
+constexpr Rgb magenta{255, 0, 255};
+constexpr Rgb red{248, 0, 0};
+constexpr Rgb teal{0, 128, 128};
+
+class ResourcesTest : public ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        // As during play: SDL's own pointer, drawn into the screen without a window manager,
+        // would cover the pixels under test.
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
+    }
+
+    // Loads `name` with no output expected on either stream.
+    static SurfacePtr loadQuietly(const std::string& name, bool colourKey) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        SurfacePtr image(loadImage(name, colourKey));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        return image;
+    }
+};
+
+TEST_F(ResourcesTest, TheDataDirectoryComesBeforeTheCurrentOne) {
+    writeFile("background.png", pngOfRow({red, teal}));
+    const SurfacePtr image = loadQuietly("background.png", false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GE(image->w, 640);
+    EXPECT_GE(image->h, 480);
+
+    // A sample is told apart by its length: the one here is four frames long.
+    writeFile("gasp.wav", shortWav());
+    Mix_Chunk* here = Mix_LoadWAV("gasp.wav");
+    Mix_Chunk* installed = Mix_LoadWAV((dataDir + "gasp.wav").c_str());
+    ASSERT_TRUE(here && installed) << Mix_GetError();
+    ASSERT_NE(here->alen, installed->alen);
+    testing::internal::CaptureStderr();
+    Mix_Chunk* sound = loadSound("gasp.wav");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->alen, installed->alen);
+    for (Mix_Chunk* chunk : {here, installed, sound}) {
+        Mix_FreeChunk(chunk);
+    }
+}
+
+TEST_F(ResourcesTest, AFailedConversionReportsSdlsReasonAndThrows) {
+    failConversions("Out of memory");
+    testing::internal::CaptureStderr();
+    std::string thrown;
+    try {
+        SDL_FreeSurface(loadImage("background.png", false));
+    } catch (const std::runtime_error& e) {
+        thrown = e.what();
+    }
+    convertAll();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to convert image: Out of memory\n");
+    EXPECT_EQ(thrown, "Unable to load resources");
+}
+
+TEST_F(ResourcesTest, ABareNameInTheCurrentDirectoryLoadsSilently) {
+    writeFile("only-here.png", pngOfRow({magenta, red, teal}));
+    const SurfacePtr image = loadQuietly("only-here.png", false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 3);
+    EXPECT_EQ(image->h, 1);
+    // Converted for the screen, so that blits need no conversion.
+    EXPECT_EQ(image->format->BitsPerPixel, screen->format->BitsPerPixel);
+
+    writeFile("only-here.wav", shortWav());
+    testing::internal::CaptureStderr();
+    Mix_Chunk* sound = loadSound("only-here.wav");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(sound, nullptr);
+    Mix_FreeChunk(sound);
+}
+
+TEST_F(ResourcesTest, MagentaIsTransparentOnlyWithTheColourKey) {
+    writeFile("keyed.png", pngOfRow({magenta, red, teal, magenta}));
+    const Rgb fill = screenColour(16, 96, 200);
+    struct Case {
+        bool colourKey;
+        Rgb shownForMagenta;
+    };
+    for (const Case& c : {Case{true, fill}, Case{false, screenColour(255, 0, 255)}}) {
+        SCOPED_TRACE(c.colourKey ? "sprite sheet" : "background");
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
+        const SurfacePtr image = loadQuietly("keyed.png", c.colourKey);
+        ASSERT_NE(image, nullptr);
+        SDL_Rect at{10, 20, 0, 0};
+        SDL_BlitSurface(image.get(), nullptr, screen, &at);
+        EXPECT_EQ(pixelAt(screen, 10, 20), c.shownForMagenta);
+        EXPECT_EQ(pixelAt(screen, 11, 20), screenColour(red.r, red.g, red.b));
+        EXPECT_EQ(pixelAt(screen, 12, 20), screenColour(teal.r, teal.g, teal.b));
+        EXPECT_EQ(pixelAt(screen, 13, 20), c.shownForMagenta);
+    }
+    // The game's own two pictures are loaded the same way.
+    EXPECT_TRUE(spriteSheet->flags & SDL_SRCCOLORKEY);
+    EXPECT_FALSE(background->flags & SDL_SRCCOLORKEY);
+}
+
+struct MissingCase {
+    const char* name;
+    void (*load)(const std::string&);
+    const char* what;
+};
+
+const MissingCase missingCases[] = {
+    {"nothere.png", [](const std::string& n) { SDL_FreeSurface(loadImage(n, true)); }, "image"},
+    {"nothere.wav", [](const std::string& n) { Mix_FreeChunk(loadSound(n)); }, "sound"},
+};
+
+// Loads the file, expecting the loader to refuse it with its line and its exception.
+void expectRefused(const MissingCase& c) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+        c.load(c.name);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unable to load ") + c.what +
+                                                          " " + dataDir + c.name + " or " + c.name +
+                                                          "\n");
+    EXPECT_EQ(message, "Unable to load resources");
+}
+
+TEST_F(ResourcesTest, AMissingFileNamesBothPlacesAndThrows) {
+    for (const MissingCase& c : missingCases) {
+        expectRefused(c);
+    }
+}
+
+// Opening a FIFO waits for a writer that never comes.
+TEST_F(ResourcesTest, AFifoIsRefusedWithoutWaiting) {
+    for (const MissingCase& c : {MissingCase{"fifo.png", missingCases[0].load, "image"},
+                                 MissingCase{"fifo.wav", missingCases[1].load, "sound"}}) {
+        ASSERT_EQ(mkfifo(c.name, 0600), 0);
+        expectRefused(c);
+    }
+}
+
+struct WavCase {
+    const char* what;
+    WavFormat format;
+    bool loads;
+};
+
+// The classic SDL 1.2 crashes on the refused ones (no channels or 256, which it stores as 0; a
+// rate it cannot convert from; a compressed frame of no bytes); the others are odd but sound.
+const WavCase wavCases[] = {
+    {"no channels", {1, 0, 22050, 2, 16}, false},
+    {"256 channels", {1, 256, 22050, 512, 16}, false},
+    {"9 channels", {1, 9, 22050, 18, 16}, false},
+    {"8 channels", {1, 8, 22050, 16, 16}, true},
+    {"no samples a second", {1, 1, 0, 2, 16}, false},
+    {"1 sample a second", {1, 1, 1, 1, 8}, false},
+    {"999 samples a second", {1, 1, 999, 1, 8}, false},
+    {"1000 samples a second", {1, 1, 1000, 1, 8}, true},
+    {"384000 samples a second", {1, 1, 384000, 2, 16}, true},
+    {"384001 samples a second", {1, 1, 384001, 2, 16}, false},
+    {"IMA ADPCM frames of no bytes", {17, 2, 22050, 0, 4, 20}, false},
+    {"a format chunk cut short", {1, 1, 22050, 2, 16, 14}, false},
+    {"a list chunk before the format", {1, 1, 22050, 2, 16, 16, true}, true},
+};
+
+TEST_F(ResourcesTest, AWavHeaderTheMixerCannotSurviveIsRefused) {
+    for (const WavCase& c : wavCases) {
+        SCOPED_TRACE(c.what);
+        writeFile("odd.wav", wavOf(c.format));
+        if (c.loads) {
+            testing::internal::CaptureStderr();
+            Mix_Chunk* sound = nullptr;
+            EXPECT_NO_THROW(sound = loadSound("odd.wav"));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_NE(sound, nullptr);
+            Mix_FreeChunk(sound);
+        } else {
+            expectRefused({"odd.wav", missingCases[1].load, "sound"});
+        }
+    }
+}
+
+} // namespace
