@@ -1,6 +1,6 @@
-// One frame of particle work at the heaviest load the game produces: the round end, with both
-// fountains playing and two salvos of explosions alive at once, advanced and then drawn onto a
-// 640x480 16-bit screen.
+// One frame of particle work at the heaviest load the game produces: the round end, played by the
+// game's own round-end step, with both fountains playing and two salvos of explosions alive at
+// once, advanced and then drawn onto a 640x480 16-bit screen.
 //
 // Counters:
 //   update_ns_per_particle  time of the frame's update walk, per particle walked
@@ -8,9 +8,10 @@
 //   allocs_per_frame        global operator new calls while advancing and drawing (should be 0)
 //   particles, drawn, systems  the size of the load
 
-#include "fx/effects.h"
 #include "fx/particles.h"
+#include "game/round_end.h"
 #include "game/state.h"
+#include "resources/resources.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -61,18 +62,19 @@ namespace {
 // The game runs without a frame cap; a display-paced frame is a fair middle.
 constexpr uint32_t frameMs = 16;
 
-// The round end: a salvo of three explosions among the oil works every 500 ms.
-constexpr uint32_t salvoMs = 500;
-constexpr int explosionsPerSalvo = 3;
-constexpr int worksX = 421, worksSpanX = 203;
-constexpr int worksY = 327, worksSpanY = 35;
+// The clock reading of the frame in which an enemy breaches; any time after the start will do.
+constexpr uint32_t breachMs = 1000;
+// Long enough for a few salvos, short of the game-over panel.
+constexpr uint32_t playedMs = 2000;
 
-void fireSalvo() {
-    for (int i = 0; i < explosionsPerSalvo; ++i) {
-        const auto x = static_cast<uint16_t>(randomCoord(worksX, worksSpanX));
-        const auto y = static_cast<uint16_t>(randomCoord(worksY, worksSpanY));
-        spawnExplosion(x, y);
-    }
+// The round end's own picture and sprite sheet, blank, to stamp the salvos' wrecks and craters
+// into; there is no mixer, so the salvos' explosion sample is refused without a sound.
+void prepareRoundEnd(SDL_Surface* window) {
+    const SDL_PixelFormat* f = window->format;
+    background = SDL_CreateRGBSurface(SDL_SWSURFACE, window->w, window->h, f->BitsPerPixel,
+                                      f->Rmask, f->Gmask, f->Bmask, 0);
+    spriteSheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                       f->Bmask, 0);
 }
 
 size_t particleCount(const std::list<ParticleSystem>& systems) {
@@ -93,20 +95,19 @@ size_t liveCount(const std::list<ParticleSystem>& systems) {
     return count;
 }
 
-// Plays the first two seconds of a round end and keeps the heaviest frame: the one just after a
-// salvo, while the previous salvo's three explosions still burn. Only frames whose update
-// removes no system are candidates, so that every timed frame walks the same systems.
+// Plays the first two seconds of a round end by the game's own rule (the fountains at once, a
+// salvo of explosions among the oil works every half second), frame by frame as the frame loop
+// does, and keeps the heaviest frame: the one just after a salvo, while the previous salvo's
+// explosions still burn. Only frames whose update removes no system are candidates, so that
+// every timed frame walks the same systems.
 std::list<ParticleSystem> heaviestRoundEnd() {
     std::srand(1);
     particleSystems.clear();
-    spawnFountains();
+    roundOver = 1;
+    roundEndDeadline = 0;
     std::list<ParticleSystem> heaviest;
-    uint32_t nextSalvo = 0;
-    for (uint32_t now = 0; now < 2000; now += frameMs) {
-        if (now >= nextSalvo) {
-            nextSalvo = now + salvoMs;
-            fireSalvo();
-        }
+    for (uint32_t now = breachMs; now < breachMs + playedMs; now += frameMs) {
+        updateRoundEnd(now);
         std::list<ParticleSystem> before = particleSystems;
         updateParticleSystems(frameMs);
         if (particleSystems.size() == before.size() &&
@@ -115,6 +116,8 @@ std::list<ParticleSystem> heaviestRoundEnd() {
         }
     }
     particleSystems.clear();
+    roundOver = 0;
+    roundEndDeadline = 0;
     return heaviest;
 }
 
@@ -194,13 +197,18 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    prepareRoundEnd(window);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        SDL_FreeSurface(background);
+        SDL_FreeSurface(spriteSheet);
         SDL_Quit();
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SDL_FreeSurface(background);
+    SDL_FreeSurface(spriteSheet);
     SDL_Quit();
     return 0;
 }

@@ -1,24 +1,43 @@
 #!/bin/sh
 # Checks that the tests hold the rules of the game: changes one rule at a time in the game's
 # source, rebuilds, runs the unit tests (and, if they miss it, the end-to-end tests named for that
-# rule), puts the source back and says which changes the tests caught.
+# rule) and says which changes the tests caught.
 #
-#   scripts/mutate.sh [--e2e] [--list] [NAME...]
+#   scripts/mutate.sh [--e2e] [--compat] [--check] [--list] [NAME...]
 #
-# NAME picks mutations by name (all of them by default); --list prints the names; --e2e runs every
-# end-to-end test for a change the unit tests missed, not only the ones named for it. Needs a
-# configured test build in build/ (scripts/setup.sh test). Only tests that pass before the change
-# count as catching it. The source is always restored, also when the script is interrupted; a
-# mutation whose pattern no longer matches is reported as stale.
+# NAME picks mutations by name (all of them by default); --list prints the names; --check only
+# makes sure that every mutation picked still applies to the source; --e2e runs every end-to-end
+# test for a change the unit tests missed, not only the ones named for it; --compat runs them on
+# sdl12-compat as well as on the classic SDL.
+#
+# The work happens in a git worktree of its own, made from HEAD with the checkout's uncommitted
+# changes (new files included) on top and built there from scratch, so the checkout it starts
+# from is never touched; the worktree is removed when the script ends, also when it is
+# interrupted. What each mutation changed, and the build or test logs of every mutation that fails
+# to build or is caught, stay in a directory that the script names at the end. Only tests that
+# pass before any change count as catching one.
+#
+# A mutation whose pattern no longer matches its file, or whose end-to-end tests no longer exist,
+# stops the script before anything is built; one that no longer builds is reported with its log.
+# Either way the script ends with status 1: a mutation that cannot run is a fault of this script,
+# to be fixed here, not a result.
+#
+# MUTATE_JOBS (6) compile jobs and MUTATE_TEST_JOBS (6) unit tests run at once; end-to-end tests
+# run four at a time.
 set -eu
 
-cd "$(dirname "$0")/.."
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
 
 all_e2e=no
+compat=no
+check_only=no
 list=no
 while [ $# -gt 0 ]; do
     case $1 in
     --e2e) all_e2e=yes ;;
+    --compat) compat=yes ;;
+    --check) check_only=yes ;;
     --list) list=yes ;;
     -*) echo "Unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -26,27 +45,53 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+jobs=${MUTATE_JOBS:-6}
+test_jobs=${MUTATE_TEST_JOBS:-6}
+
 # name | file | sed script that makes the change | end-to-end tests (ctest -R) that might see it
+# The sed scripts hold no "|" (a "." stands in for one); the end-to-end field is the rest of the
+# line, so "A|B|" names the tests that match A or B.
 mutations() {
     cat <<'EOF'
-bpp-32|src/app/startup.cpp|s/screenBitsPerPixel = 16;/screenBitsPerPixel = 32;/|Play|
+bpp-32|src/app/startup.cpp|s/screenBitsPerPixel = 16;/screenBitsPerPixel = 32;/|Play\.|
 mixer-44100|src/app/startup.cpp|s/audioFrequency = 22050;/audioFrequency = 44100;/|
 mixer-mono|src/app/startup.cpp|s/audioChannels = 2;/audioChannels = 1;/|
 mixer-big-endian|src/app/startup.cpp|s/audioFormat = AUDIO_S16LSB;/audioFormat = AUDIO_S16MSB;/|
-pointer-shown|src/app/startup.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play|
+pointer-shown|src/app/startup.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
 caption|src/app/startup.cpp|s/"Brakon OS4"/"Brakon"/|
 no-seed|src/app/startup.cpp|/std::srand/d|
 one-clock-reading|src/app/startup.cpp|s/advanceTime = SDL_GetTicks();/advanceTime = lastTicks;/|
-sound-bare-name-first|src/hud/resources.cpp|/Mix_LoadWAV/{s/path\.c_str/@/;s/name\.c_str/path.c_str/;s/@/name.c_str/;}|DataFileInBothPlaces|
-image-bare-name-first|src/hud/resources.cpp|/IMG_Load(/{s/path\.c_str/@/;s/name\.c_str/path.c_str/;s/@/name.c_str/;}|DataFileInBothPlaces|
-no-conversion-message|src/hud/resources.cpp|/Unable to convert image: /d|
-no-read-error-branch|src/hud/scores.cpp|/if (std::ferror(file)) {/,/^    }/d|ScoreFile|
-read-error-keeps-values|src/hud/scores.cpp|/Error occurred while reading highscores/{n;d;}|ScoreFile|
+sound-bare-name-first|src/resources/resources.cpp|/^Mix_Chunk\* loadSound(/,/^}/{s/loadSoundFile(path)/@/;s/loadSoundFile(name)/loadSoundFile(path)/;s/@/loadSoundFile(name)/;}|DataFileInBothPlaces|
+image-bare-name-first|src/resources/resources.cpp|/^SDL_Surface\* loadImage(/,/^}/{s/loadImageFile(path)/@/;s/loadImageFile(name)/loadImageFile(path)/;s/@/loadImageFile(name)/;}|DataFileInBothPlaces|
+explosion-loads-first|src/resources/resources.cpp|/ricochetSound = loadSound(/{h;d;};/explodeSound = loadSound(/G|MissingDataFile|
+no-conversion-message|src/resources/resources.cpp|/Unable to convert image: /d|
+any-file-is-regular|src/host/files.cpp|s/return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);/return true;/|UnusableDataFile|
+any-sound-file-is-safe|src/resources/file_checks.cpp|s/^bool isSafeSoundFile(const std::string& path) {$/&\n    return true;/|UnusableDataFile|
+no-read-error-branch|src/scores/score_file.cpp|s/if (!complete .. std::ferror(file)) {/if (false) {/|ScoreFile|
+read-error-keeps-values|src/scores/score_file.cpp|/Error occurred while reading highscores/{n;d;}|ScoreFile|
+save-ignores-stored-record|src/scores/score_file.cpp|s/record = foldGames(record, unsavedGames);/record = foldGames({bestKills, bestPoints}, unsavedGames);/|TwoGames|
+save-takes-no-lock|src/host/desktop/score_lock.cpp|s/flock(fd, LOCK_EX . LOCK_NB) != 0/false/|TwoGames|
+saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|DisplayLoss|GameOverPanel|
+shared-file-unused|src/scores/score_file.cpp|s/sharedScoreFile >= 0 ? openSharedScoreFile(mode) : openScoreLocation(openedName, mode)/openScoreLocation(openedName, mode)/|
+signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|EndingSignal|ClicksThenSIGTERM|
+hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|EndingSignal|GameOverPanel|
+escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|Quitting|
+window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|Quitting|
+quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|InputFlood|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|DisplayLoss|XServerGone|
+closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|ClosedDescriptors|ClosedOutput|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
-crater-18-wide|src/hud/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 18, 15}/|
-crater-20-wide|src/hud/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 20, 15}/|
-crater-moved|src/hud/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{1, 140, 19, 15}/|
-wreck-23-wide|src/hud/atlas.h|s/wreckRect{78, 120, 24, 9}/wreckRect{78, 120, 23, 9}/|
+bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|
+enemies-drawn-over-bonus|src/app/frame_loop.cpp|/^    drawEnemies(now);$/{h;d;};/^    drawBonus();$/G|
+grenades-drawn-over-particles|src/app/frame_loop.cpp|/^    updateGrenades(dt);$/{h;d;};/^    drawParticleSystems(screen);$/G|
+samples-play-twice|src/game/weapons.cpp|s/Mix_PlayChannel(channel, sample, 0);/Mix_PlayChannel(channel, sample, 1);/|
+salvo-sample-twice|src/game/round_end.cpp|s/Mix_PlayChannel(-1, explodeSound, 0);/Mix_PlayChannel(-1, explodeSound, 1);/|
+gunshot-before-gasp|src/game/weapons.cpp|/play(anyChannel, gaspSound);/{N;s/\(.*\)\n\(.*\)/\2\n\1/;}|
+landing-grenade-drawn|src/game/weapons.cpp|s/^            land(g);$/            drawSprite(screen, grenadeRect, roundedPixel(g.x), roundedPixel(g.y));\n&/|
+crater-18-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 18, 15}/|
+crater-20-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 20, 15}/|
+crater-moved|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{1, 140, 19, 15}/|
+wreck-23-wide|src/sprites/atlas.h|s/wreckRect{78, 120, 24, 9}/wreckRect{78, 120, 23, 9}/|
 light-respawn-span-70|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 70;/|
 light-respawn-span-89|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 89;/|
 light-respawn-span-91|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 91;/|
@@ -74,51 +119,23 @@ if [ "$list" = yes ]; then
     exit 0
 fi
 
-if [ ! -f build/CTestTestfile.cmake ]; then
-    echo "No test build in build/: run scripts/setup.sh test first" >&2
-    exit 2
-fi
-
-work=$(mktemp -d)
-saved=""
-restore() {
-    if [ -n "$saved" ]; then
-        cp -p "$work/original" "$saved"
-        touch "$saved"
-        saved=""
-    fi
-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/brakon-mutate.XXXXXX")
+tree="$work/tree"
+logs=""
 finish() {
-    restore
+    if [ -d "$tree" ]; then
+        git -C "$repo" worktree remove --force "$tree" >/dev/null 2>&1 || true
+    fi
     rm -rf "$work"
+    git -C "$repo" worktree prune >/dev/null 2>&1 || true
+    if [ -n "$logs" ] && [ -n "$(ls -A "$logs" 2>/dev/null)" ]; then
+        echo "Logs kept in $logs" >&2
+    fi
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-build() {
-    cmake --build build --parallel 4 >"$work/build.log" 2>&1
-}
-
-unit_tests() {
-    ctest --test-dir build -LE 'e2e|packaging|web' --parallel 6 >"$1" 2>&1
-}
-
-e2e_tests() {
-    ctest --test-dir build -L e2e -R "$1" --parallel 4 >"$2" 2>&1
-}
-
-# The tests that failed in a ctest log, one per line, sorted.
-failures() {
-    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess\).*/\1/p' \
-        "$1" | sort
-}
-
-# Where the end-to-end tests of a pattern that fail before any change are listed.
-baseline_of() {
-    echo "$work/baseline-$(printf %s "$1" | cksum | cut -d' ' -f1)"
-}
-
-# The mutations asked for, and the end-to-end tests each may need.
+# The mutations asked for: name|file|script|e2e, with every end-to-end test when --e2e says so.
 mutations | while IFS='|' read -r name file script e2e; do
     if [ $# -gt 0 ]; then
         match=no
@@ -127,58 +144,168 @@ mutations | while IFS='|' read -r name file script e2e; do
         done
         [ "$match" = yes ] || continue
     fi
+    e2e=${e2e%|}
     [ "$all_e2e" = yes ] && e2e=.
     printf '%s|%s|%s|%s\n' "$name" "$file" "$script" "$e2e"
 done >"$work/list"
 
-# Before any change: the game builds and every unit test passes. End-to-end tests that already
-# fail (a missing program, a slow machine) are noted, so that they do not count as catching.
-build || { echo "The game does not build as it is: see $work/build.log" >&2; exit 1; }
-if ! unit_tests "$work/test.log"; then
-    echo "Unit tests fail before any change:" $(failures "$work/test.log") >&2
-    exit 1
-fi
-cut -d'|' -f4 "$work/list" | sort -u | while read -r pattern; do
-    [ -n "$pattern" ] || continue
-    e2e_tests "$pattern" "$work/test.log" || true
-    failures "$work/test.log" >"$(baseline_of "$pattern")"
+for want in "$@"; do
+    if ! cut -d'|' -f1 "$work/list" | grep -qx -- "$want"; then
+        echo "No mutation is called $want (scripts/mutate.sh --list names them)" >&2
+        exit 2
+    fi
 done
 
-summary="$work/summary"
-: >"$summary"
-
-# Read from a file, not a pipe, so that the loop runs in this shell and the trap can restore.
+# Every mutation must still change its file, and the sed script must be one sed accepts. Checked
+# on the checkout, read only, before anything is built.
+: >"$work/stale"
 while IFS='|' read -r name file script e2e; do
-    cp -p "$file" "$work/original"
-    saved=$file
-    sed -e "$script" "$work/original" >"$work/mutated"
-    if cmp -s "$work/original" "$work/mutated"; then
-        restore
-        echo "STALE     $name: the pattern no longer matches $file" | tee -a "$summary"
-        continue
+    if [ ! -f "$file" ]; then
+        echo "$name: $file does not exist" >>"$work/stale"
+    elif ! sed -e "$script" "$file" >"$work/mutated" 2>"$work/sed.log"; then
+        echo "$name: sed refuses its script: $(head -n 1 "$work/sed.log")" >>"$work/stale"
+    elif cmp -s "$file" "$work/mutated"; then
+        echo "$name: the pattern no longer matches $file" >>"$work/stale"
     fi
-    cp "$work/mutated" "$file"
+done <"$work/list"
+if [ -s "$work/stale" ]; then
+    echo "Mutations that no longer apply (fix them in scripts/mutate.sh):" >&2
+    sed 's/^/  /' "$work/stale" >&2
+    exit 1
+fi
+if [ "$check_only" = yes ]; then
+    echo "All $(wc -l <"$work/list") mutations apply."
+    exit 0
+fi
+
+logs=$(mktemp -d "${TMPDIR:-/tmp}/brakon-mutate-logs.XXXXXX")
+
+# The worktree: HEAD, then the checkout's uncommitted changes and its new files that git does not
+# ignore.
+git worktree add --detach --quiet "$tree" HEAD
+git diff --binary HEAD >"$work/uncommitted.diff"
+if [ -s "$work/uncommitted.diff" ]; then
+    git -C "$tree" apply --whitespace=nowarn "$work/uncommitted.diff"
+fi
+git ls-files -z --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+
+# Warnings are not errors here: a change may well leave a constant unused.
+cmake -S "$tree" -B "$tree/build" -DBUILD_TESTING=ON -DBRAKON_BUILD_BENCHMARKS=OFF \
+    -DBRAKON_WERROR=OFF >"$work/build.log" 2>&1 || {
+    cp "$work/build.log" "$logs/configure.log"
+    echo "The worktree does not configure: see $logs/configure.log" >&2
+    exit 1
+}
+
+build() {
+    cmake --build "$tree/build" --parallel "$jobs" >"$work/build.log" 2>&1
+}
+
+# A change that makes a test hang ends it after a minute; no unit test takes more than seconds.
+unit_tests() {
+    ctest --test-dir "$tree/build" -LE 'e2e|packaging|web' --parallel "$test_jobs" \
+        --timeout 60 >"$1" 2>&1
+}
+
+e2e_tests() {
+    if [ "$compat" = yes ]; then
+        ctest --test-dir "$tree/build" -L e2e -R "$1" --parallel 4 --no-tests=error >"$2" 2>&1
+    else
+        ctest --test-dir "$tree/build" -L e2e -LE sdl12-compat -R "$1" --parallel 4 \
+            --no-tests=error >"$2" 2>&1
+    fi
+}
+
+# The tests that failed in a ctest log, one per line, sorted, whatever the way they failed.
+failures() {
+    sed -n '/The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) ([^)]*)$/\1/p' "$1" |
+        sort
+}
+
+# Where the end-to-end tests of a pattern that fail before any change are listed.
+baseline_of() {
+    echo "$work/baseline-$(printf %s "$1" | cksum | cut -d' ' -f1)"
+}
+
+# Before any change: the game builds and every unit test passes. End-to-end tests that already
+# fail (a missing program, a slow machine) are noted, so that they do not count as catching.
+echo "Building the worktree from scratch..."
+build || {
+    cp "$work/build.log" "$logs/build.log"
+    echo "The game does not build as it is: see $logs/build.log" >&2
+    exit 1
+}
+if ! unit_tests "$work/test.log"; then
+    cp "$work/test.log" "$logs/unit-tests.log"
+    echo "Unit tests fail before any change:" $(failures "$work/test.log") \
+        "(see $logs/unit-tests.log)" >&2
+    exit 1
+fi
+cut -d'|' -f4- "$work/list" | sort -u >"$work/patterns"
+while read -r pattern; do
+    [ -n "$pattern" ] || continue
+    e2e_tests "$pattern" "$work/test.log" || true
+    if grep -q 'No tests were found' "$work/test.log"; then
+        echo "No end-to-end test matches \"$pattern\": fix the mutations that name it" >&2
+        exit 1
+    fi
+    failures "$work/test.log" >"$(baseline_of "$pattern")"
+done <"$work/patterns"
+
+summary="$logs/summary"
+: >"$summary"
+saved=""
+restore() {
+    if [ -n "$saved" ]; then
+        cp -p "$work/original" "$saved"
+        touch "$saved"
+        saved=""
+    fi
+}
+
+# Read from a file, not a pipe, so that the loop runs in this shell.
+while IFS='|' read -r name file script e2e; do
+    target="$tree/$file"
+    cp -p "$target" "$work/original"
+    saved=$target
+    sed -e "$script" "$work/original" >"$target"
+    diff -u --label "a/$file" --label "b/$file" "$work/original" "$target" \
+        >"$logs/$name.diff" || true
     if ! build; then
         restore
-        echo "NO BUILD  $name" | tee -a "$summary"
+        cp "$work/build.log" "$logs/$name.build.log"
+        echo "NO BUILD  $name (see $logs/$name.build.log)" | tee -a "$summary"
         continue
     fi
     verdict="SURVIVED  $name"
     if ! unit_tests "$work/test.log"; then
+        cp "$work/test.log" "$logs/$name.unit-tests.log"
         verdict="CAUGHT    $name by $(failures "$work/test.log" | head -n 3 | tr '\n' ' ')"
     elif [ -n "$e2e" ]; then
+        baseline=$(baseline_of "$e2e")
+        if [ ! -f "$baseline" ]; then
+            restore
+            echo "No baseline of the end-to-end tests \"$e2e\" of $name" >&2
+            exit 1
+        fi
         e2e_tests "$e2e" "$work/test.log" || true
-        new=$(failures "$work/test.log" | comm -23 - "$(baseline_of "$e2e")" | head -n 3 |
-            tr '\n' ' ')
-        [ -z "$new" ] || verdict="CAUGHT    $name end to end by $new"
+        new=$(failures "$work/test.log" | comm -23 - "$baseline" | head -n 3 | tr '\n' ' ')
+        if [ -n "$new" ]; then
+            cp "$work/test.log" "$logs/$name.e2e-tests.log"
+            verdict="CAUGHT    $name end to end by $new"
+        fi
     fi
     restore
     echo "$verdict" | tee -a "$summary"
 done <"$work/list"
 
-# The game as it is again.
-build || { echo "The restored source does not build: see the build log" >&2; exit 1; }
+caught=$(grep -c '^CAUGHT' "$summary" || true)
+survived=$(grep -c '^SURVIVED' "$summary" || true)
+unbuilt=$(grep -c '^NO BUILD' "$summary" || true)
 echo
-echo "$(grep -c '^CAUGHT' "$summary" || true) caught," \
-    "$(grep -c '^SURVIVED' "$summary" || true) survived," \
-    "$(grep -c -v -e '^CAUGHT' -e '^SURVIVED' "$summary" || true) not run"
+echo "$caught caught, $survived survived, $unbuilt did not build, of $(wc -l <"$work/list")"
+echo "What each mutation changed, and the logs of those caught or not built: $logs"
+if [ "$unbuilt" -gt 0 ]; then
+    echo "Mutations that no longer build are faults of this script: fix them" >&2
+    exit 1
+fi

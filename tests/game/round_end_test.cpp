@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
+#include "support/played_samples.h"
 
 #include <vector>
 
@@ -142,6 +143,25 @@ TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
         EXPECT_EQ(channelsPlaying(explodeSound), frame.salvos > before ? 1 : 0);
         EXPECT_EQ(fountainsRunning(), 2u);
     }
+}
+
+// Each salvo's three explosions share one explosion sample, played once on any free channel.
+TEST_F(RoundEndTest, EachSalvoPlaysTheExplosionOnceOnAnyFreeChannel) {
+    for (const uint32_t salvo : {breachFrame, breachFrame + 501}) {
+        SCOPED_TRACE(salvo);
+        forgetSampleStarts();
+        updateRoundEnd(salvo);
+        ASSERT_EQ(sampleStarts().size(), 1u);
+        const SampleStart& start = sampleStarts().front();
+        EXPECT_EQ(start.sample, explodeSound);
+        EXPECT_EQ(start.channel, -1);
+        EXPECT_EQ(start.loops, 0) << "played more than once";
+        EXPECT_EQ(start.ticks, -1) << "cut short";
+    }
+    // No salvo, no sound.
+    forgetSampleStarts();
+    updateRoundEnd(breachFrame + 600);
+    EXPECT_TRUE(sampleStarts().empty());
 }
 
 TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {

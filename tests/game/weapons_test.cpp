@@ -3,7 +3,9 @@
 #include "fx/effects.h"
 #include "game/weapons.h"
 #include "sprites/atlas.h"
+#include "support/played_samples.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -229,6 +231,120 @@ TEST_F(ShootAtTest, ShotBesideTheGroundThatHitsNothingIsSilentAndLeavesNoMark) {
     }
 }
 
+// --- Sounds ---
+
+// The gunshot has a channel of its own, so that each shot cuts off the one before; every other
+// sample takes whichever channel is free.
+constexpr int gunshotChannel = 1;
+constexpr int anyFreeChannel = -1;
+
+// A sample the rules start: which one, on which channel. Each is played once, with no time limit.
+struct Start {
+    Mix_Chunk* sample;
+    int channel;
+};
+
+const char* nameOf(Mix_Chunk* sample) {
+    return sample == shotSound       ? "gunshot"
+           : sample == gaspSound     ? "gasp"
+           : sample == ricochetSound ? "ricochet"
+           : sample == explodeSound  ? "explosion"
+                                     : "another sample";
+}
+
+void expectStarts(const std::vector<Start>& want) {
+    const std::vector<SampleStart>& got = sampleStarts();
+    ASSERT_EQ(got.size(), want.size()) << "samples started";
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "sample " << i << ", " << nameOf(want[i].sample));
+        EXPECT_STREQ(nameOf(got[i].sample), nameOf(want[i].sample));
+        EXPECT_EQ(got[i].channel, want[i].channel);
+        EXPECT_EQ(got[i].loops, 0) << "played more than once";
+        EXPECT_EQ(got[i].ticks, -1) << "cut short";
+    }
+}
+
+using SoundTest = WeaponsTest;
+
+TEST_F(SoundTest, EveryEventStartsItsSamplesOnceInTheirOrder) {
+    const struct {
+        const char* event;
+        std::function<void()> happen;
+        std::vector<Start> starts;
+    } cases[] = {
+        {"shot kills a soldier",
+         [] {
+             lightEnemies = {{100, 400, 0}};
+             shootAt(105, 405);
+         },
+         {{gaspSound, anyFreeChannel}, {shotSound, gunshotChannel}}},
+        {"shot hits a vehicle",
+         [] {
+             heavyEnemies = {{100, 350, 0}};
+             shootAt(110, 360);
+         },
+         {{shotSound, gunshotChannel}, {ricochetSound, anyFreeChannel}}},
+        {"fifth shot destroys a vehicle",
+         [] {
+             heavyEnemies = {{100, 350, 4}};
+             shootAt(110, 360);
+         },
+         {{shotSound, gunshotChannel}, {explodeSound, anyFreeChannel}}},
+        {"shot through a soldier into a vehicle",
+         [] {
+             heavyEnemies = {{100, 350, 0}};
+             lightEnemies = {{110, 352, 0}};
+             shootAt(112, 355);
+         },
+         {{gaspSound, anyFreeChannel},
+          {shotSound, gunshotChannel},
+          {shotSound, gunshotChannel},
+          {ricochetSound, anyFreeChannel}}},
+        {"shot into the dirt", [] { shootAt(150, 420); }, {{shotSound, gunshotChannel}}},
+        {"shot picks up the crate above the ground",
+         [] {
+             bonusVisible = 1;
+             bonusX = 400;
+             bonusY = 255;
+             shootAt(405, 258);
+         },
+         {}},
+        // The blast's kills make no sound of their own: the landing plays the explosion once.
+        {"grenade lands among enemies",
+         [] {
+             lightEnemies = {{205, 415, 0}};
+             heavyEnemies = {{190, 400, 2}};
+             grenadesInFlight = {{200.0f, 419.5f, 0.0f, 0.0f, 420}};
+             updateGrenades(1.0f);
+         },
+         {{explodeSound, anyFreeChannel}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        SetUp();
+        forgetSampleStarts();
+        c.happen();
+        expectStarts(c.starts);
+    }
+}
+
+// With channel 0 busy the gasp, started first on any free channel, gets channel 1, where the
+// gunshot that follows cuts it off: the gunshot is heard, the older sound on channel 0 plays on.
+TEST_F(SoundTest, KillWithChannelZeroBusyStartsTheGaspWhereTheGunshotThenCutsItOff) {
+    ASSERT_EQ(Mix_PlayChannel(0, explodeSound, 0), 0) << Mix_GetError();
+    forgetSampleStarts();
+    lightEnemies = {{100, 400, 0}};
+    shootAt(105, 405);
+    expectStarts({{gaspSound, anyFreeChannel}, {shotSound, gunshotChannel}});
+    ASSERT_EQ(sampleStarts().size(), 2u);
+    EXPECT_EQ(sampleStarts()[0].playedOn, 1) << "the gasp did not take the first free channel";
+    EXPECT_EQ(sampleStarts()[1].playedOn, gunshotChannel);
+    EXPECT_TRUE(playingOn(0, explodeSound));
+    EXPECT_TRUE(playingOn(gunshotChannel, shotSound));
+    EXPECT_EQ(channelsPlaying(gaspSound), 0);
+    EXPECT_EQ(channelsPlayingAnything(), 2);
+}
+
 // --- Grenades ---
 
 using GrenadeTest = WeaponsTest;
@@ -321,6 +437,26 @@ TEST_F(GrenadeTest, GrenadeInFlightIsDrawnAtItsRoundedPosition) {
         ASSERT_GT(differingPixels(want.get(), wrong.get()), 0);
         EXPECT_EQ(differingPixels(screen, want.get()), 0);
     }
+}
+
+// A grenade is drawn only while it falls: in the frame it lands it is gone, and only the marks and
+// the explosion show where it came down. The one still falling beside it is drawn.
+TEST_F(GrenadeTest, GrenadeIsNotDrawnInTheFrameItLands) {
+    SDL_BlitSurface(background, nullptr, screen, nullptr);
+    Surface before = copyOf(screen);
+    grenadesInFlight = {{150.0f, 419.5f, 0.0f, 0.0f, 420}, {300.0f, 100.0f, 0.0f, 0.0f, 420}};
+    updateGrenades(1.0f);
+    ASSERT_EQ(grenadesInFlight.size(), 1u);
+    ASSERT_EQ(grenadesInFlight.front().y, 100.0f + 9.81f);
+
+    Surface want = copyOf(before.get());
+    blitCell(want.get(), grenadeRect, 300, 110);
+    for (const Point& flash : {Point{150, 420}, Point{150, 429}}) {
+        Surface flashed = copyOf(want.get());
+        blitCell(flashed.get(), grenadeRect, flash.x, flash.y);
+        ASSERT_GT(differingPixels(flashed.get(), want.get()), 0) << "a grenade there is invisible";
+    }
+    EXPECT_EQ(differingPixels(screen, want.get()), 0);
 }
 
 TEST_F(GrenadeTest, SeveralGrenadesAreHandledOnceEachInListOrder) {

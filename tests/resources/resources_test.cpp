@@ -276,6 +276,58 @@ TEST_F(ResourcesTest, AFifoIsRefusedWithoutWaiting) {
     }
 }
 
+// The game's six handles put aside while a test loads the whole set itself, and given back
+// afterwards, so that the other tests keep the very surfaces and samples they started with.
+class LoadedResourcesSetAside {
+  public:
+    LoadedResourcesSetAside()
+        : images{background, spriteSheet}, sounds{shotSound, ricochetSound, explodeSound,
+                                                  gaspSound} {
+        background = spriteSheet = nullptr;
+        shotSound = ricochetSound = explodeSound = gaspSound = nullptr;
+    }
+    ~LoadedResourcesSetAside() {
+        freeResources();
+        background = images[0];
+        spriteSheet = images[1];
+        shotSound = sounds[0];
+        ricochetSound = sounds[1];
+        explodeSound = sounds[2];
+        gaspSound = sounds[3];
+    }
+    LoadedResourcesSetAside(const LoadedResourcesSetAside&) = delete;
+    LoadedResourcesSetAside& operator=(const LoadedResourcesSetAside&) = delete;
+
+  private:
+    SDL_Surface* images[2];
+    Mix_Chunk* sounds[4];
+};
+
+// The samples load in the order gunshot, ricochet, explosion, gasp, so with the ricochet and the
+// explosion both missing it is the ricochet that the error names, and only the gunshot (besides
+// the two pictures) is loaded when the exception leaves.
+TEST_F(ResourcesTest, TheFirstMissingSampleInLoadingOrderIsTheOneReported) {
+    const LoadedResourcesSetAside setAside;
+    hideFiles({"bulletricochet.wav", "explode.wav"});
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+        loadResources();
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    showAllFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to load sound " + dataDir + "bulletricochet.wav or bulletricochet.wav\n");
+    EXPECT_EQ(message, "Unable to load resources");
+    EXPECT_NE(background, nullptr);
+    EXPECT_NE(spriteSheet, nullptr);
+    EXPECT_NE(shotSound, nullptr);
+    EXPECT_EQ(ricochetSound, nullptr);
+    EXPECT_EQ(explodeSound, nullptr);
+    EXPECT_EQ(gaspSound, nullptr);
+}
+
 struct WavCase {
     const char* what;
     WavFormat format;

@@ -10,6 +10,7 @@
 namespace {
 
 std::string conversionFailure;
+std::vector<std::string> hiddenNames;
 bool failing = false;
 dev_t failingDevice = 0;
 ino_t failingInode = 0;
@@ -56,6 +57,17 @@ std::FILE* wrapped(std::FILE* real, const char* mode) {
     return file;
 }
 
+bool isHidden(const char* path) {
+    const std::string name = path;
+    const std::string base = name.substr(name.find_last_of('/') + 1);
+    for (const std::string& hidden : hiddenNames) {
+        if (base == hidden) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename F>
 F* next(const char* name) {
     return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name));
@@ -82,6 +94,14 @@ void convertAll() {
     conversionFailure.clear();
 }
 
+void hideFiles(const std::vector<std::string>& names) {
+    hiddenNames = names;
+}
+
+void showAllFiles() {
+    hiddenNames.clear();
+}
+
 // The library functions taken over for this test program: they act as the real ones unless a
 // fault is asked for. Streams on the failing file are handed out wrapped.
 extern "C" std::FILE* fopen(const char* path, const char* mode) {
@@ -106,4 +126,13 @@ extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
     }
     SDL_SetError("%s", conversionFailure.c_str());
     return nullptr;
+}
+
+extern "C" SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
+    static auto* real = next<SDL_RWops*(const char*, const char*)>("SDL_RWFromFile");
+    if (path && isHidden(path)) {
+        SDL_SetError("Couldn't open %s", path);
+        return nullptr;
+    }
+    return real(path, mode);
 }
