@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         gameBinary = argv[2];
     }
-    std::vector<e2e::Sdl> builds{e2e::Sdl::Classic};
-    if (e2e::fileExists(e2e::sdl12CompatLibrary())) {
+    // The SDL the game loads, and sdl12-compat preloaded where that is another library.
+    std::vector<e2e::Sdl> builds{e2e::defaultSdl()};
+    if (e2e::defaultSdl() != e2e::Sdl::Compat && e2e::sdlAvailable(e2e::Sdl::Compat)) {
         builds.push_back(e2e::Sdl::Compat);
     }
     for (e2e::Sdl sdl : builds) {

@@ -9,13 +9,21 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# One line after the tests: the SDL 1.2 builds the end-to-end tests ran the game on, as the
+# build found them (tests/e2e/sdl_providers.cmake).
+sdl_providers() {
+    cat tests/e2e/sdl_providers.txt 2>/dev/null || echo "SDL 1.2 provider: unknown (no end-to-end tests configured)"
+}
+
 if [ "${1:-}" != --sanitize ]; then
     scripts/setup.sh test
     # The same game built for the browser, which the suite plays in a headless Chromium.
     scripts/web.sh prepare
     cd build
-    ctest --output-on-failure --parallel "$(nproc)"
-    exit
+    status=0
+    ctest --output-on-failure --parallel "$(nproc)" || status=$?
+    sdl_providers
+    exit $status
 fi
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -46,4 +54,5 @@ ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure --parallel "$(npro
 # run the same game code with leak checks.
 ASAN_OPTIONS="$asan:detect_leaks=0" ctest --output-on-failure --parallel "$(nproc)" \
     --label-regex '^sdl12-compat$' || status=1
+sdl_providers
 exit $status

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "resources/data_dir.h"
+#include "support/help_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,6 @@ struct CommandLineCase {
 
 const std::string versionLine =
     std::string("Brakon version ") + BRAKON_VERSION + " compiled with sound support\n";
-
-std::string helpText() {
-    return "Usage: brakon [OPTION]\n"
-           "\n"
-           "Options\n"
-           " -v, --version      Display version information and exit.\n"
-           " --help             Display this help and exit.\n"
-           "\n"
-           "Data and score file locations\n"
-           " Data dir: " +
-           dataDir +
-           "\n"
-           " Score file: " +
-           dataDir + "brakon.scores\n";
-}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -54,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"ShortVersion", "-v", versionLine, "", 0},
         CommandLineCase{"LongVersion", "--version", versionLine, "", 0},
-        CommandLineCase{"Help", "--help", helpText(), "", 0},
+        CommandLineCase{"Help", "--help", expectedHelpText(dataDir), "", 0},
         // Only the two spellings above are known: no short help, no prefixes, no case folding.
         CommandLineCase{"ShortHelp", "-h", "", "Unknown command line option \"-h\"\n", 1},
         CommandLineCase{"VersionPrefix", "--vers", "", "Unknown command line option \"--vers\"\n",

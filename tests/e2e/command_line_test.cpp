@@ -1,6 +1,7 @@
 // The game started with an argument answers it and ends, without a window and without touching
 // any file.
 #include "harness.h"
+#include "support/help_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,6 @@ const std::string kStoredScores("\x00\x0C\x04\xB0", 4);
 
 std::string versionLine() {
     return std::string("Brakon version ") + BRAKON_E2E_VERSION + " compiled with sound support\n";
-}
-
-std::string helpText() {
-    const std::string& dataDir = e2e::gameDataDir();
-    return "Usage: brakon [OPTION]\n"
-           "\n"
-           "Options\n"
-           " -v, --version      Display version information and exit.\n"
-           " --help             Display this help and exit.\n"
-           "\n"
-           "Data and score file locations\n"
-           " Data dir: " +
-           dataDir +
-           "\n"
-           " Score file: " +
-           dataDir + "brakon.scores\n";
 }
 
 struct CommandLineCase {
@@ -46,7 +31,7 @@ std::vector<CommandLineCase> commandLineCases() {
         {"LongVersion", {"--version"}, versionLine(), "", 0},
         // Only the first argument counts.
         {"VersionIgnoresFurtherWords", {"-v", "extra"}, versionLine(), "", 0},
-        {"Help", {"--help"}, helpText(), "", 0},
+        {"Help", {"--help"}, expectedHelpText(e2e::gameDataDir()), "", 0},
         {"ShortHelpIsUnknown", {"-h"}, "", "Unknown command line option \"-h\"\n", 1},
         {"EmptyArgumentIsUnknown", {""}, "", "Unknown command line option \"\"\n", 1},
     };

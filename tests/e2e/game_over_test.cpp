@@ -17,7 +17,6 @@ namespace screen = e2e::screen;
 const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
 const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
 const char* const kShotMessage = "Saving screenshot to shot.bmp\n";
-const e2e::Deadline kRoundEndDeadline{30000};
 
 // Releases over the buttons: the new-game box takes its right and bottom edges but not its
 // left and top ones, and so does the quit box.
@@ -42,7 +41,7 @@ TEST_F(GameOver, PanelCoversTheMiddleOfTheLastFrame) {
     game.startPlaying();
     e2e::parkMouse(game);
 
-    const e2e::Pixels picture = e2e::waitForGameOver(game, display_, kRoundEndDeadline);
+    const e2e::Pixels picture = e2e::waitForGameOver(game, display_, e2e::kRoundEndDeadline);
     ASSERT_TRUE(picture.valid());
     // waitForGameOver has found the frame, its face, the title and both buttons in place; just
     // outside the frame the scene goes on.
@@ -51,7 +50,7 @@ TEST_F(GameOver, PanelCoversTheMiddleOfTheLastFrame) {
         EXPECT_FALSE(e2e::nearColour(picture.at(outside.x, outside.y), edge))
             << "at (" << outside.x << ", " << outside.y << ")";
     }
-    EXPECT_EQ(e2e::playfieldMatch(picture, {0, 150, 200, 50}), 1.0) << "left of the panel";
+    EXPECT_EQ(e2e::playfieldMatch(picture, screen::outOfReach), 1.0) << "left of the panel";
     EXPECT_EQ(e2e::readCounter(picture, screen::kills), e2e::counterText(0));
     EXPECT_EQ(e2e::readCounter(picture, screen::points), e2e::counterText(0));
 
@@ -78,7 +77,7 @@ TEST_P(ReleaseOffTheButtons, LeavesThePanelWaiting) {
     e2e::Game game(options_);
     game.startPlaying();
     e2e::parkMouse(game);
-    ASSERT_TRUE(e2e::waitForGameOver(game, display_, kRoundEndDeadline).valid());
+    ASSERT_TRUE(e2e::waitForGameOver(game, display_, e2e::kRoundEndDeadline).valid());
 
     game.window().press(GetParam().press.x, GetParam().press.y);
     game.window().release(GetParam().release.x, GetParam().release.y);

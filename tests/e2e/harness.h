@@ -18,25 +18,31 @@
 // Everything the harness starts is stopped by the destructors, also when an assertion fails
 // half-way. When a test has failed, the game's output, the last shot.bmp and a capture of the
 // whole virtual screen are kept in the failure directory (see failureDir()) for a look.
+//
+// This header is the one a test includes. It brings the harness's parts, each a unit of its own:
+// deadlines.h (every deadline and each test's budget), process.h (starting, waiting for and
+// stopping programs), files.h, picture.h (decoding pictures, comparing colours, writing PNG
+// files), display.h (the Xvfb) and game_window.h (the window and input, through xdotool); here
+// is the game's run that brings them together.
 #pragma once
 
-#include <SDL.h>
+// The parts of the harness, for the tests to use directly too.
+#include "deadlines.h"
+#include "display.h"
+#include "files.h"
+#include "game_window.h"
+#include "picture.h"
+#include "process.h"
 
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/types.h>
 
 namespace e2e {
-
-using Deadline = std::chrono::milliseconds;
-// Generous: the machine is shared, and a test only waits this long when something is wrong.
-constexpr Deadline kDefaultDeadline{20000};
 
 // ---- Fixed at build time -------------------------------------------------------------------
 
@@ -71,73 +77,30 @@ const std::string& failureDir();
 
 // ---- The SDL build -------------------------------------------------------------------------
 
-// The SDL 1.2 build the programs of a test run on. The game is linked with the system's
-// libSDL-1.2.so.0; sdl12-compat (SDL 1.2 on top of SDL2, what most current distributions ship
-// under the same name) is put in its place by preloading its library. The environment variable
-// BRAKON_E2E_SDL chooses for the whole test process: unset or "classic" for the linked one,
-// "compat" for sdl12-compat; CTest runs every end-to-end test both ways.
+// The SDL 1.2 build a program of a test runs on: the classic library, or sdl12-compat (SDL 1.2
+// on top of SDL2, what most current distributions ship under the same name, libSDL-1.2.so.0).
+// Which one the game loads by default was asked of the loaded library itself when the build was
+// configured (sdl_probe.cpp). Where that is the classic library, sdl12-compat's can be put in its
+// place by preloading it: the environment variable BRAKON_E2E_SDL=compat asks for that for the
+// whole test process, and CTest runs every end-to-end test a second time so, as "compat.<test>".
 enum class Sdl { Classic, Compat };
+// What the programs of this test process run on.
 Sdl sdl();
+// What the game loads when nothing is preloaded, and that library's file.
+Sdl defaultSdl();
+const std::string& defaultSdlLibrary();
+// The file of the library a run on `build` maps: the default one, or the one preloaded.
+std::string sdlLibrary(Sdl build);
+// Whether programs can be run on `build` here.
+bool sdlAvailable(Sdl build);
+// "classic" or "compat".
 const char* nameOf(Sdl build);
-// sdl12-compat's libSDL-1.2.so.0 as found at build time; empty when it was not.
+// sdl12-compat's libSDL-1.2.so.0 that is preloaded to run on it where the game loads the
+// classic library by default; empty where there is none to preload (none was found, or the
+// game loads sdl12-compat by itself).
 const std::string& sdl12CompatLibrary();
 
-// ---- Files ---------------------------------------------------------------------------------
-
-bool fileExists(const std::string& path);
-// The whole file; an empty string for a file that cannot be read.
-std::string readFile(const std::string& path);
-// Creates or replaces the file; throws std::runtime_error when it cannot.
-void writeFile(const std::string& path, const std::string& bytes);
-// The names in a directory, sorted, without "." and "..".
-std::vector<std::string> listDirectory(const std::string& path);
-// Modification time in nanoseconds, 0 for a missing file.
-long long modificationTime(const std::string& path);
-
-// ---- The virtual X server ------------------------------------------------------------------
-
-class Image;
-
-// A private Xvfb (800x600, 24 bits, unless another screen is asked for as Xvfb writes it, for
-// example "800x600x8") on a display number it picks itself, so tests can run in parallel. The
-// constructor returns once the server answers; the destructor stops it.
-class VirtualDisplay {
-  public:
-    explicit VirtualDisplay(const std::string& screen = "800x600x24");
-    ~VirtualDisplay();
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // The value for DISPLAY, for example ":3".
-    const std::string& name() const { return name_; }
-    // Whether some window covers the whole screen, as the game's window does in full-screen
-    // mode; waits up to the deadline for the answer `expected`, then gives the last answer.
-    bool showsFullScreenWindow(bool expected = true, Deadline deadline = kDefaultDeadline) const;
-    // The whole screen as the X server shows it now; an invalid image when it cannot be read.
-    Image screenImage() const;
-    // Saves the whole screen as a PNG picture; false when it could not.
-    bool capture(const std::string& path) const;
-
-  private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
 // ---- Running the game ----------------------------------------------------------------------
-
-// How a game process ended, printable in test failures.
-struct ExitStatus {
-    enum class Kind { Exited, Signalled, StillRunning };
-    Kind kind = Kind::StillRunning;
-    int value = 0; // the exit code or the signal number
-
-    static ExitStatus exited(int code) { return {Kind::Exited, code}; }
-    bool operator==(const ExitStatus& other) const {
-        return kind == other.kind && value == other.value;
-    }
-    bool operator!=(const ExitStatus& other) const { return !(*this == other); }
-};
-std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 struct GameOptions {
     std::string binary = gameBinary();
@@ -151,12 +114,13 @@ struct GameOptions {
     // SDL_GetTicks (and every other clock of the process) runs ten times as fast, through
     // libfaketime, for tests of long timed sequences. Check fastClockAvailable() first.
     bool fastClock = false;
-    // The SDL build the program runs on; for sdl12-compat its library is preloaded into the
-    // program, whatever the program is.
+    // The SDL build the program runs on; when it is not the one the game loads by default, its
+    // library is preloaded into the program, whatever the program is.
     Sdl sdl = e2e::sdl();
     // More environment variables, "NAME=value". The game gets nothing else from the harness's
     // environment but PATH and the sanitizers' options (ASAN_OPTIONS, UBSAN_OPTIONS,
-    // LSAN_OPTIONS).
+    // LSAN_OPTIONS); it has a home of its own (HOME and XDG_CACHE_HOME), an empty directory
+    // beside its working directory that belongs to the user it runs as.
     std::vector<std::string> extraEnv;
     // The bytes of "brakon.scores" put into the working directory before the start: by default
     // a fresh player's file (no kills, no points). With no file in the working directory the
@@ -166,8 +130,6 @@ struct GameOptions {
 
 // The texts the game writes to its output streams.
 enum class Stream { Out, Err };
-
-class GameWindow;
 
 // One run of the game in a fresh temporary working directory (removed afterwards), with no
 // standard input and both output streams captured to files outside that directory.
@@ -227,6 +189,8 @@ class Game {
 
   private:
     void keepFailureEvidence();
+    static std::optional<passwd> nobodyUser();
+    std::string makeHome(const std::optional<passwd>& user) const;
 
     GameOptions options_;
     std::string root_; // holds cwd_ and the captured streams
@@ -238,96 +202,5 @@ class Game {
     std::optional<ExitStatus> status_;
     std::unique_ptr<GameWindow> window_;
 };
-
-// ---- The window ----------------------------------------------------------------------------
-
-// The game's window, found by its caption. Coordinates are window coordinates (0..639,
-// 0..479). Mouse actions move the real pointer of the X server and press real buttons, the way
-// a player's mouse does; keys go to the window. A window id that went stale (the window was
-// recreated) is looked up again. Each action returns false when the window has gone, which
-// is no failure by itself: the game may have ended in answer to the action.
-class GameWindow {
-  public:
-    // Waits for a window captioned "Brakon OS4" on the display; fails the test (and throws) on
-    // timeout.
-    GameWindow(const VirtualDisplay& display, Deadline deadline = kDefaultDeadline);
-
-    // The id of the shown window captioned "Brakon OS4", if there is one now.
-    static std::optional<unsigned long> lookUp(const VirtualDisplay& display);
-
-    unsigned long id() const { return id_; }
-    bool moveMouse(int x, int y);
-    // Left is 1, middle 2, right 3.
-    bool click(int x, int y, int button = 1);
-    // Press here, release there: press() then release() at another place.
-    bool press(int x, int y, int button = 1);
-    bool release(int x, int y, int button = 1);
-    // An X key name: "Escape", "F10", "F11", "a", "space".
-    bool key(const std::string& name);
-    // Asks the game to close its window the way a window manager's close button does: a
-    // WM_DELETE_WINDOW message, which SDL turns into SDL_QUIT. (xdotool's windowclose destroys
-    // the window under SDL's feet and windowkill cuts the client's connection; SDL ends the
-    // process on the resulting X errors instead of delivering SDL_QUIT.)
-    bool close();
-
-  private:
-    // Looks the window up by its caption until the deadline; false when there is none.
-    bool find(Deadline deadline);
-    // Runs xdotool with the arguments, the window id put in place of "%w"; looks the window up
-    // again and retries once when the id went stale; false when the window is gone.
-    bool xdotool(const std::vector<std::string>& args);
-
-    const VirtualDisplay& display_;
-    unsigned long id_ = 0;
-};
-
-// ---- Pictures ------------------------------------------------------------------------------
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& colour);
-
-// The game draws in 16 bits per pixel: a colour keeps 5 or 6 bits per channel, and SDL builds
-// widen them back to 8 bits slightly differently (31 becomes 248 with the classic SDL, 255 with
-// sdl12-compat).
-constexpr int kColourTolerance = 8;
-bool nearColour(const Rgb& a, const Rgb& b, int tolerance = kColourTolerance);
-
-// A picture loaded from a BMP (SDL_LoadBMP) or any format SDL_image reads.
-class Image {
-  public:
-    Image() = default;
-    static Image loadBmp(const std::string& path);
-    static Image load(const std::string& path);
-
-    bool valid() const { return surface_ != nullptr; }
-    int width() const;
-    int height() const;
-    // Bits per pixel as stored in the file (BMPs keep theirs when loaded).
-    int bitsPerPixel() const;
-    Rgb at(int x, int y) const;
-    // The share of pixels of the top-left width x height area whose colours are near those
-    // of `other` at the same place.
-    double shareMatching(const Image& other, int width, int height,
-                         int tolerance = kColourTolerance) const;
-    // Writes the picture as a PNG file; false when it cannot.
-    bool savePng(const std::string& path) const;
-
-  private:
-    friend class VirtualDisplay;
-    explicit Image(SDL_Surface* surface);
-    std::shared_ptr<SDL_Surface> surface_;
-};
-
-// Size and colour depth as a BMP file's header declares them, and whether the file is
-// complete (its length is the one the header declares).
-struct BmpHeader {
-    bool complete = false;
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-};
-BmpHeader readBmpHeader(const std::string& path);
 
 } // namespace e2e

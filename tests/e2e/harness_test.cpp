@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+
 namespace {
 
 e2e::GameOptions shellScript(const std::string& script) {
@@ -60,6 +62,30 @@ TEST(Harness, RemovesItsDirectoryAndEndsTheProcessGroup) {
     EXPECT_TRUE(processGone(grandchild)) << "process " << grandchild << " still runs";
 }
 
+// A player's program finds a home it may write into, its cache below it, outside the working
+// directory; also when it runs as another user (see Game::makeWorkingDirectoryReadOnly).
+TEST(Harness, GivesTheProgramAHomeOfItsOwn) {
+    for (const bool otherUser : {false, true}) {
+        SCOPED_TRACE(otherUser ? "with a read-only working directory" : "as the test's user");
+        e2e::Game game(
+            shellScript("mkdir -p \"$XDG_CACHE_HOME/fonts\" && touch \"$HOME/notes\" && "
+                        "echo \"$HOME\" && echo \"$XDG_CACHE_HOME\" && ls -A \"$HOME\""));
+        if (otherUser) {
+            game.makeWorkingDirectoryReadOnly();
+        }
+
+        game.start();
+
+        EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
+        EXPECT_EQ(game.err(), "");
+        const std::string out = game.out();
+        const std::string home = out.substr(0, out.find('\n'));
+        EXPECT_EQ(out, home + "\n" + home + "/.cache\n.cache\nnotes\n");
+        EXPECT_EQ(home.rfind(game.cwd(), 0), std::string::npos) << home;
+        EXPECT_TRUE(e2e::listDirectory(game.cwd()).empty());
+    }
+}
+
 TEST(Harness, ReportsADeathBySignal) {
     e2e::Game game(shellScript("kill -SEGV $$"));
 
@@ -93,6 +119,15 @@ TEST(Harness, FastClockRunsTenTimesAsFast) {
     std::istringstream(game.out()) >> fastTime >> realTime;
     EXPECT_GT(realTime, 0) << game.out();
     EXPECT_GE(fastTime - realTime, 2) << game.out();
+}
+
+// However long a test asks to wait, its waits end within its budget, so that CTest's deadline
+// (the budget and the clean-up after it) never cuts the harness short.
+TEST(Harness, NoWaitOutlastsTheTestsBudget) {
+    const auto end = e2e::endOfWait(std::chrono::hours(1));
+    EXPECT_LE(end, e2e::Clock::now() + e2e::kTestDeadline);
+    EXPECT_GT(end, e2e::Clock::now() + e2e::kTestDeadline - std::chrono::minutes(1));
+    EXPECT_FALSE(e2e::outOfTestTime());
 }
 
 TEST(Harness, ReadsBmpHeaders) {
@@ -155,11 +190,10 @@ std::set<std::string> mappedLibraries(pid_t pid, const std::string& prefix) {
     return found;
 }
 
-// The game runs on the SDL build the test process was told to use, and only on that one: its
-// process maps exactly one libSDL-1.2, either the preloaded sdl12-compat with SDL2 under it or
-// the one the game is linked with. (Where the system's own SDL 1.2 is sdl12-compat, the linked
-// one sits in the library directory itself, not in sdl12-compat's folder, and maps SDL2 too.)
-// The fast clock's library is preloaded as well and must not push the SDL one out.
+// The game runs on the SDL build this test process runs it on, and only on that one: its
+// process maps exactly one libSDL-1.2, the very file that the build found the game to load (by
+// default, or preloaded), with SDL2 under it when that is sdl12-compat. The fast clock's library
+// is preloaded as well and must not push the SDL one out.
 TEST(Harness, RunsTheGameOnTheChosenSdl) {
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
@@ -176,12 +210,10 @@ TEST(Harness, RunsTheGameOnTheChosenSdl) {
 
     EXPECT_EQ(faketime.size(), options.fastClock ? 1u : 0u) << ::testing::PrintToString(faketime);
     ASSERT_EQ(sdl12.size(), 1u) << ::testing::PrintToString(sdl12);
-    const std::string& mapped = *sdl12.begin();
+    EXPECT_EQ(*sdl12.begin(), std::filesystem::canonical(e2e::sdlLibrary(e2e::sdl())).string())
+        << "the build found another library; configure it again";
     if (e2e::sdl() == e2e::Sdl::Compat) {
-        EXPECT_EQ(mapped, std::filesystem::canonical(e2e::sdl12CompatLibrary()).string());
         EXPECT_EQ(sdl2.size(), 1u) << ::testing::PrintToString(sdl2);
-    } else {
-        EXPECT_EQ(mapped.find("/sdl12-compat/"), std::string::npos) << mapped;
     }
 }
 
@@ -306,6 +338,25 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScreenReading, ::testing::Values("800x600x24", 
                              const std::string screen = test.param;
                              return "Bits" + screen.substr(screen.rfind('x') + 1);
                          });
+
+// A program held back (a busy machine does that) reads the keys sent meanwhile all at once; two
+// presses of the same key are still two, not one held down and repeated by the keyboard.
+TEST_F(WindowInput, KeysSentWhileTheProgramIsHeldBackAreEachDelivered) {
+    e2e::Game echo(options_);
+    echo.start();
+    ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
+
+    ASSERT_EQ(kill(echo.pid(), SIGSTOP), 0);
+    EXPECT_TRUE(echo.window().key("F10"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(echo.window().key("F10"));
+    ASSERT_EQ(kill(echo.pid(), SIGCONT), 0);
+    EXPECT_TRUE(echo.waitForOutput(e2e::Stream::Out, "key 291\n", 2));
+    EXPECT_TRUE(echo.window().close());
+
+    EXPECT_EQ(echo.waitForExit(), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(echo.out(), std::string(kEchoReady) + "key 291\nkey 291\nquit\n");
+}
 
 TEST_F(WindowInput, ActionsOnAClosedWindowReportItGone) {
     e2e::Game echo(options_);

@@ -22,9 +22,6 @@ const std::string kScoresBefore("\x12\x34\x56\x78\x9A", 5);
 const std::string kScoresSaved("\x00\x00\x00\x00\x9A", 5);
 const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
 const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
-// The enemies need some seconds to walk through, and the round end lasts five more (all on the
-// fast clock); a busy machine stretches that.
-const e2e::Deadline kRoundEndDeadline{40000};
 
 e2e::GameOptions optionsOn(const e2e::VirtualDisplay& display) {
     e2e::GameOptions options;
@@ -129,9 +126,7 @@ enum class Interruption { HangUp, XServerGone };
 class GameOverPanel : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(GameOverPanel, InterruptedEndsTheGameAndSavesTheScores) {
-    if (!e2e::fastClockAvailable()) {
-        GTEST_SKIP() << "libfaketime is not installed";
-    }
+    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::VirtualDisplay display;
     e2e::GameOptions options = optionsOn(display);
     options.fastClock = true;
@@ -139,7 +134,7 @@ TEST_P(GameOverPanel, InterruptedEndsTheGameAndSavesTheScores) {
 
     game.startPlaying();
     e2e::parkMouse(game);
-    ASSERT_TRUE(e2e::waitForGameOver(game, display, kRoundEndDeadline).valid());
+    ASSERT_TRUE(e2e::waitForGameOver(game, display, e2e::kRoundEndDeadline).valid());
     if (GetParam() == Interruption::HangUp) {
         ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
         expectSavedAndEnded(game, 0, "");

@@ -19,9 +19,6 @@ using e2e::Point;
 const std::string kStoredScores("\x00\x0C\x04\xB0", 4);
 const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
 const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
-// The enemies need some seconds to walk through, and the round end lasts five more (all on the
-// fast clock); a busy machine stretches that.
-const e2e::Deadline kRoundEndDeadline{40000};
 // Inside the new-game button, clear of its edges.
 constexpr Point kNewGame{300, 315};
 
@@ -42,7 +39,7 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
     ASSERT_EQ(std::remove(game.path("data/background.png").c_str()), 0);
     e2e::parkMouse(game);
 
-    ASSERT_TRUE(e2e::waitForGameOver(game, display, kRoundEndDeadline).valid());
+    ASSERT_TRUE(e2e::waitForGameOver(game, display, e2e::kRoundEndDeadline).valid());
     game.window().click(kNewGame.x, kNewGame.y);
 
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(1));
@@ -53,13 +50,11 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
     EXPECT_FALSE(game.exists("background.png"));
 }
 
-// An X server with only 8 bits per pixel. The classic SDL converts the game's 16 bits for it
-// and plays; sdl12-compat finds no SDL2 renderer that draws on such a screen, so setting the
-// video mode fails after SDL came up.
-TEST(VideoModeFailure, OnAnEightBitScreenLeavesTheScoreFileAlone) {
-    if (e2e::sdl() != e2e::Sdl::Compat) {
-        GTEST_SKIP() << "the classic SDL shows the game on an 8-bit screen";
-    }
+// An X server with only 8 bits per pixel. sdl12-compat finds no SDL2 renderer that draws on
+// such a screen, so setting the video mode fails after SDL came up. (The classic SDL converts
+// the game's 16 bits for it and plays: there this case is not run.)
+TEST(Sdl12CompatVideoModeFailure, OnAnEightBitScreenLeavesTheScoreFileAlone) {
+    ASSERT_EQ(e2e::sdl(), e2e::Sdl::Compat) << "this case holds on sdl12-compat only";
     e2e::VirtualDisplay display("800x600x8");
     e2e::GameOptions options;
     options.display = &display;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,42 +67,171 @@ class ScoreFile : public ::testing::Test {
     e2e::GameOptions options_;
 };
 
-TEST_F(ScoreFile, StoredBestResultsShowAndAreWrittenBackUnchanged) {
-    options_.scoreFile = kStored;
-    e2e::Game game(options_);
+// ---- What lies in the two places ------------------------------------------------------
 
-    game.startPlaying();
-    expectBestShown(game, 12, 1200);
-    quit(game);
+// What a place holds before the game starts: nothing, a file, or something that is no score
+// file (a directory, a FIFO, a device that takes no bytes: a link to /dev/full).
+enum class Holds { Nothing, File, Directory, Fifo, FullDevice };
 
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
-    EXPECT_EQ(game.err(), "");
-    EXPECT_EQ(game.readFile("brakon.scores"), kStored);
+struct Place {
+    Holds holds = Holds::Nothing;
+    std::string bytes;  // of a file, before
+    std::string after;  // of a file, after the exit
+    bool saved = false; // whether the exit writes the file (else it is never touched)
+};
+
+struct PlacesCase {
+    const char* name;
+    // The game that keeps its data in "data/", so that the data directory's file is the test's
+    // own; otherwise the build tree's game, whose data directory holds nothing of the test's.
+    bool localData;
+    Place here;    // "brakon.scores" in the working directory
+    Place dataDir; // "data/brakon.scores"
+    int bestKills, bestPoints;
+    std::string out; // without the screenshots' lines
+    std::string err;
+};
+void PrintTo(const PlacesCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-// With a file in both places, the working directory's is read and written and the data
-// directory's is never touched.
-TEST_F(ScoreFile, TheWorkingDirectorysFileComesFirst) {
-    useLocalDataDirectory();
-    options_.scoreFile = kStored;
+Place file(const std::string& bytes, bool saved) {
+    return {Holds::File, bytes, bytes, saved};
+}
+Place holding(Holds what) {
+    return {what, {}, {}, false};
+}
+
+std::vector<PlacesCase> placesCases() {
+    const std::string noFile = std::string(kNoFileForReading) + kNoFileForWriting;
+    return {
+        {"StoredBestResultsShowAndAreWrittenBackUnchanged",
+         false,
+         file(kStored, true),
+         {},
+         12,
+         1200,
+         std::string(kLoadHere) + kSaveHere,
+         ""},
+        // With a file in both places, the working directory's is read and written and the data
+        // directory's is never touched.
+        {"TheWorkingDirectorysFileComesFirst", true, file(kStored, true),
+         file(kStoredInDataDir, false), 12, 1200, std::string(kLoadHere) + kSaveHere, ""},
+        // With no file in either place the game plays with no best results, says so at the start
+        // and at the exit, and creates no file.
+        {"WithoutAFileNothingIsKeptOrCreated", true, {}, {}, 0, 0, "", noFile},
+        // A directory or a FIFO where the working directory's file would be is passed over like
+        // a missing file: the game starts at once with the data directory's results and saves
+        // them there, unchanged, and leaves the directory or FIFO as it was.
+        {"ADirectoryInPlaceOfTheFileIsPassedOver", true, holding(Holds::Directory),
+         file(kRecordInDataDir, true), 100, 5000, std::string(kLoadInDataDir) + kSaveInDataDir, ""},
+        {"AFifoInPlaceOfTheFileIsPassedOver", true, holding(Holds::Fifo),
+         file(kRecordInDataDir, true), 100, 5000, std::string(kLoadInDataDir) + kSaveInDataDir, ""},
+        // With unusable things in both places the game says it found no score file, plays, and
+        // writes nothing anywhere.
+        {"ADirectoryAndAFifoInBothPlacesAreNoScoreFiles", true, holding(Holds::Directory),
+         holding(Holds::Fifo), 0, 0, "", noFile},
+        // A device that opens but takes no bytes is still a score file that fails to be written,
+        // not one that is missing, and the data directory's file is left alone.
+        {"AFileThatCannotTakeTheBytesIsAWriteError", true, holding(Holds::FullDevice),
+         file(kRecordInDataDir, false), 0, 0, std::string(kLoadHere) + kSaveHere,
+         "Error occurred while writing highscores.\n"},
+    };
+}
+
+void prepare(const e2e::Game& game, const std::string& relative, const Place& place) {
+    const std::string path = game.path(relative);
+    switch (place.holds) {
+    case Holds::Nothing:
+        break;
+    case Holds::File:
+        e2e::writeFile(path, place.bytes);
+        break;
+    case Holds::Directory:
+        fs::create_directory(path);
+        break;
+    case Holds::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+        break;
+    case Holds::FullDevice:
+        fs::create_symlink("/dev/full", path);
+        break;
+    }
+}
+
+// The place after the exit: a file with the bytes expected, written by the exit or not touched
+// (its modification time from before is `written`); anything else as it was.
+void expectAfterwards(const e2e::Game& game, const std::string& relative, const Place& place,
+                      long long written) {
+    SCOPED_TRACE(relative);
+    const std::string path = game.path(relative);
+    const fs::file_status status = fs::symlink_status(path);
+    switch (place.holds) {
+    case Holds::Nothing:
+        EXPECT_FALSE(fs::exists(status)) << "the game created it";
+        break;
+    case Holds::File:
+        EXPECT_EQ(game.readFile(relative), place.after);
+        if (place.saved) {
+            EXPECT_NE(e2e::modificationTime(path), written) << "the exit did not write it";
+        } else {
+            EXPECT_EQ(e2e::modificationTime(path), written) << "it was written";
+        }
+        break;
+    case Holds::Directory:
+        EXPECT_TRUE(fs::is_directory(status));
+        EXPECT_TRUE(e2e::listDirectory(path).empty());
+        break;
+    case Holds::Fifo:
+        EXPECT_TRUE(fs::is_fifo(status));
+        break;
+    case Holds::FullDevice:
+        EXPECT_TRUE(fs::is_symlink(status));
+        break;
+    }
+}
+
+class ScoreFilePlaces : public ScoreFile, public ::testing::WithParamInterface<PlacesCase> {};
+
+// What the two places hold decides what the HUD shows, what the game says and where the exit
+// saves; nothing else is created or changed in either directory.
+TEST_P(ScoreFilePlaces, DecideWhatIsShownAndWhereTheExitSaves) {
+    const PlacesCase& c = GetParam();
+    if (c.localData) {
+        useLocalDataDirectory();
+    }
+    options_.scoreFile.reset();
     e2e::Game game(options_);
-    game.copyDataFilesExcept({});
-    game.writeFile(kDataDirScores, kStoredInDataDir);
+    if (c.localData) {
+        game.copyDataFilesExcept({});
+        prepare(game, kDataDirScores, c.dataDir);
+    }
+    prepare(game, "brakon.scores", c.here);
     const long long hereWritten = e2e::modificationTime(game.path("brakon.scores"));
     const long long dataDirWritten = e2e::modificationTime(game.path(kDataDirScores));
+    std::vector<std::string> filesAfter = e2e::listDirectory(game.cwd());
+    filesAfter.push_back("shot.bmp"); // of the look at the HUD
+    std::sort(filesAfter.begin(), filesAfter.end());
+    const std::vector<std::string> dataFiles = e2e::listDirectory(game.path("data"));
 
     game.startPlaying();
-    expectBestShown(game, 12, 1200);
+    expectBestShown(game, c.bestKills, c.bestPoints);
     quit(game);
 
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
-    EXPECT_EQ(game.err(), "");
-    EXPECT_EQ(game.readFile("brakon.scores"), kStored);
-    EXPECT_NE(e2e::modificationTime(game.path("brakon.scores")), hereWritten)
-        << "the exit did not write the working directory's file";
-    EXPECT_EQ(game.readFile(kDataDirScores), kStoredInDataDir);
-    EXPECT_EQ(e2e::modificationTime(game.path(kDataDirScores)), dataDirWritten);
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), c.out);
+    EXPECT_EQ(game.err(), c.err);
+    expectAfterwards(game, "brakon.scores", c.here, hereWritten);
+    if (c.localData) {
+        expectAfterwards(game, kDataDirScores, c.dataDir, dataDirWritten);
+    }
+    EXPECT_EQ(e2e::listDirectory(game.cwd()), filesAfter);
+    EXPECT_EQ(e2e::listDirectory(game.path("data")), dataFiles);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, ScoreFilePlaces, ::testing::ValuesIn(placesCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Other ways to the file ---------------------------------------------------------------
 
 // Each operation takes the first file that opens in its own mode: a write-protected file in
 // the working directory is read, and the results go to the data directory's file.
@@ -148,25 +279,6 @@ TEST_F(ScoreFile, AFileWriteProtectedDuringPlayIsNotSaved) {
     EXPECT_EQ(game.readFile("brakon.scores"), kStored);
 }
 
-// With no file in either place the game plays with no best results, says so at the start and
-// at the exit, and creates no file.
-TEST_F(ScoreFile, WithoutAFileNothingIsKeptOrCreated) {
-    useLocalDataDirectory();
-    options_.scoreFile.reset();
-    e2e::Game game(options_);
-    game.copyDataFilesExcept({});
-    const std::vector<std::string> dataFiles = e2e::listDirectory(game.path("data"));
-
-    game.startPlaying();
-    expectBestShown(game, 0, 0);
-    quit(game);
-
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), "");
-    EXPECT_EQ(game.err(), std::string(kNoFileForReading) + kNoFileForWriting);
-    EXPECT_EQ(e2e::listDirectory(game.cwd()), (std::vector<std::string>{"data", "shot.bmp"}));
-    EXPECT_EQ(e2e::listDirectory(game.path("data")), dataFiles);
-}
-
 // A start that fails after SDL is up (here a missing sample) never read the best results, so
 // it writes nothing over either file.
 TEST_F(ScoreFile, AFailedStartLeavesBothFilesAsTheyWere) {
@@ -187,78 +299,6 @@ TEST_F(ScoreFile, AFailedStartLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(game.readFile("brakon.scores"), kStored);
     EXPECT_EQ(e2e::modificationTime(game.path("brakon.scores")), hereWritten);
     EXPECT_EQ(game.readFile(kDataDirScores), kStoredInDataDir);
-    EXPECT_EQ(e2e::modificationTime(game.path(kDataDirScores)), dataDirWritten);
-}
-
-// A directory or a FIFO where the working directory's score file would be is passed over like a
-// missing file: the game starts at once with the data directory's results and saves them there,
-// unchanged, and leaves the directory or FIFO as it was.
-TEST_F(ScoreFile, ADirectoryOrFifoInPlaceOfTheFileIsPassedOver) {
-    useLocalDataDirectory();
-    options_.scoreFile.reset();
-    for (const bool fifo : {false, true}) {
-        SCOPED_TRACE(fifo ? "FIFO" : "directory");
-        e2e::Game game(options_);
-        game.copyDataFilesExcept({});
-        game.writeFile(kDataDirScores, kRecordInDataDir);
-        if (fifo) {
-            ASSERT_EQ(mkfifo(game.path("brakon.scores").c_str(), 0666), 0);
-        } else {
-            fs::create_directory(game.path("brakon.scores"));
-        }
-
-        game.startPlaying();
-        expectBestShown(game, 100, 5000);
-        quit(game);
-
-        EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()),
-                  std::string(kLoadInDataDir) + kSaveInDataDir);
-        EXPECT_EQ(game.err(), "");
-        EXPECT_EQ(game.readFile(kDataDirScores), kRecordInDataDir);
-        EXPECT_EQ(fs::status(game.path("brakon.scores")).type(),
-                  fifo ? fs::file_type::fifo : fs::file_type::directory);
-    }
-}
-
-// With unusable things in both places the game says it found no score file, plays, and writes
-// nothing anywhere.
-TEST_F(ScoreFile, ADirectoryAndAFifoInBothPlacesAreNoScoreFiles) {
-    useLocalDataDirectory();
-    options_.scoreFile.reset();
-    e2e::Game game(options_);
-    game.copyDataFilesExcept({});
-    fs::create_directory(game.path("brakon.scores"));
-    ASSERT_EQ(mkfifo(game.path(kDataDirScores).c_str(), 0666), 0);
-
-    game.startPlaying();
-    expectBestShown(game, 0, 0);
-    quit(game);
-
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), "");
-    EXPECT_EQ(game.err(), std::string(kNoFileForReading) + kNoFileForWriting);
-    EXPECT_TRUE(fs::is_directory(game.path("brakon.scores")));
-    EXPECT_TRUE(e2e::listDirectory(game.path("brakon.scores")).empty());
-    EXPECT_TRUE(fs::is_fifo(game.path(kDataDirScores)));
-}
-
-// A device that opens but takes no bytes is still a score file that fails to be written, not one
-// that is missing, and the data directory's file is left alone.
-TEST_F(ScoreFile, AFileThatCannotTakeTheBytesIsAWriteError) {
-    useLocalDataDirectory();
-    options_.scoreFile.reset();
-    e2e::Game game(options_);
-    game.copyDataFilesExcept({});
-    game.writeFile(kDataDirScores, kRecordInDataDir);
-    const long long dataDirWritten = e2e::modificationTime(game.path(kDataDirScores));
-    fs::create_symlink("/dev/full", game.path("brakon.scores"));
-
-    game.startPlaying();
-    expectBestShown(game, 0, 0);
-    quit(game);
-
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
-    EXPECT_EQ(game.err(), "Error occurred while writing highscores.\n");
-    EXPECT_EQ(game.readFile(kDataDirScores), kRecordInDataDir);
     EXPECT_EQ(e2e::modificationTime(game.path(kDataDirScores)), dataDirWritten);
 }
 

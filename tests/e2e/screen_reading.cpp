@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -11,7 +12,6 @@ namespace e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kCapturePause{50};
 
 constexpr Rgb kMagenta{255, 0, 255};
@@ -52,8 +52,6 @@ constexpr int kGrenadeLead = 45;
 constexpr int kGrenadeSpread[] = {0, 70, 140};
 constexpr int kFirstThrowColumn = 61;
 constexpr int kRoundsToScore = 3;
-// On the fast clock a round lasts a few seconds.
-constexpr Deadline kRoundEndDeadline{30000};
 constexpr double kHeavyEnemyShare = 0.8;
 
 Pixels loadData(const std::string& name) {
@@ -109,29 +107,44 @@ bool fountainShade(const Rgb& c) {
 }
 
 // Whether the picture, taken with its top-left corner at origin, shows the playfield there.
-// The panel and the sprites cover parts of it, so a good share of samples is enough.
+// The panel and the sprites cover parts of it, so a good share of samples is enough. Nearly
+// every origin tried is wrong, so the look gives up as soon as too many samples differ.
 bool playfieldAt(const Image& capture, Point origin) {
     const Pixels& playfield = playfieldPixels();
-    int samples = 0, matching = 0;
+    int samples = 0;
     for (int y = 0; y < screen::height; y += kOriginSampleStep) {
         for (int x = 0; x < screen::width; x += kOriginSampleStep) {
-            if (screen::panel.contains({x, y})) {
-                continue;
-            }
-            ++samples;
-            matching += nearColour(capture.at(origin.x + x, origin.y + y), playfield.at(x, y));
+            samples += screen::panel.contains({x, y}) ? 0 : 1;
         }
     }
-    return matching >= samples * kOriginShare;
+    const int allowedMisses = samples - static_cast<int>(std::ceil(samples * kOriginShare));
+    int misses = 0;
+    for (int y = 0; y < screen::height; y += kOriginSampleStep) {
+        for (int x = 0; x < screen::width; x += kOriginSampleStep) {
+            if (!screen::panel.contains({x, y}) &&
+                !nearColour(capture.at(origin.x + x, origin.y + y), playfield.at(x, y)) &&
+                ++misses > allowedMisses) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<Point> windowOrigin(const Image& capture) {
+    // The window stays where it was put: the place found last time is tried first, so that a
+    // capture takes a moment even where the window does not lie in the screen's corner.
+    static std::optional<Point> last;
+    if (last && playfieldAt(capture, *last)) {
+        return last;
+    }
     const int maxX = std::min(kOriginSearch, capture.width() - screen::width);
     const int maxY = std::min(kOriginSearch, capture.height() - screen::height);
     for (int y = 0; y <= maxY; ++y) {
         for (int x = 0; x <= maxX; ++x) {
             if (playfieldAt(capture, {x, y})) {
-                return Point{x, y};
+                last = Point{x, y};
+                return last;
             }
         }
     }
@@ -340,8 +353,15 @@ int fountainPixels(const Pixels& picture, Point origin) {
 }
 
 int marksShown(const Pixels& picture, const Rect& area) {
-    return static_cast<int>(findSprite(picture, {atlas::crater}, area, kSpriteShare).size() +
-                            findSprite(picture, {atlas::wreck}, area, kSpriteShare).size());
+    return cratersShown(picture, area) + wrecksShown(picture, area);
+}
+
+int cratersShown(const Pixels& picture, const Rect& area) {
+    return static_cast<int>(findSprite(picture, {atlas::crater}, area, kSpriteShare).size());
+}
+
+int wrecksShown(const Pixels& picture, const Rect& area) {
+    return static_cast<int>(findSprite(picture, {atlas::wreck}, area, kSpriteShare).size());
 }
 
 std::string withoutScreenshotMessages(const std::string& out) {
@@ -363,7 +383,7 @@ Pixels screenshotPixels(Game& game) {
 }
 
 Pixels screenshotOfPlay(Game& game, Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     for (;;) {
         Pixels shot = screenshotPixels(game);
         if (!shot.valid() || counterValue(readCounter(shot, screen::kills)) >= 0) {
@@ -388,8 +408,9 @@ Pixels capturedWindow(const VirtualDisplay& display) {
     return Pixels(capture, *origin, screen::width, screen::height);
 }
 
-Pixels waitForGameOver(Game& game, const VirtualDisplay& display, Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+Pixels waitForGameOver(Game& game, const VirtualDisplay& display, Deadline deadline,
+                       const std::function<void(const Pixels&)>& onEachCapture) {
+    const auto end = endOfWait(deadline);
     for (;;) {
         if (!game.running()) {
             ADD_FAILURE() << "the game ended (" << game.waitForExit({})
@@ -397,6 +418,9 @@ Pixels waitForGameOver(Game& game, const VirtualDisplay& display, Deadline deadl
             return {};
         }
         Pixels window = capturedWindow(display);
+        if (window.valid() && onEachCapture) {
+            onEachCapture(window);
+        }
         if (window.valid() && showsGameOverPanel(window)) {
             return window;
         }
@@ -409,7 +433,7 @@ Pixels waitForGameOver(Game& game, const VirtualDisplay& display, Deadline deadl
 }
 
 std::vector<Point> waitForLightEnemies(Game& game, Deadline deadline) {
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     for (;;) {
         const Pixels shot = screenshotPixels(game);
         if (!shot.valid()) {
@@ -504,7 +528,7 @@ double walkingSpeed(Point enemy, const Sighting& before, const Sighting& after) 
 
 bool throwGrenadesAheadOfEnemies(Game& game, Deadline deadline) {
     // The first screenshots may come before the enemies have walked in whole.
-    const auto end = Clock::now() + deadline;
+    const auto end = endOfWait(deadline);
     const std::optional<Sighting> first = sightEnemies(game, end);
     if (!first) {
         return false;

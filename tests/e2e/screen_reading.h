@@ -68,6 +68,11 @@ constexpr Rect quitButton{283, 335, 73, 30};
 constexpr Point derrickFountain{432, 270};
 constexpr Point tankFountain{541, 275};
 constexpr Rect oilWorksMarks{415, 322, 225, 59};
+// A strip of ground that nothing of a round without shots reaches: below the floor lines of the
+// fountains (rows 270 and 275, 2-pixel particles), above the enemies' rows, clear of the bonus
+// crate (row 340 and below) and further left than any particle of the explosions at the oil
+// works (x from 421) can fly in its life, however long the frames.
+constexpr Rect outOfReach{0, 280, 160, 28};
 // Where the mouse is parked so the game's cursor covers nothing a test looks at: in the sky,
 // clear of the counters, the fountains and the panel.
 constexpr Point parking{600, 150};
@@ -127,8 +132,10 @@ bool showsGameOverPanel(const Pixels& picture);
 // Particles of the fountain launched at `origin`: pixels in the area above it with a shade of
 // the fountains' brown (they fade to black) that the playfield does not have there.
 int fountainPixels(const Pixels& picture, Point origin);
-// Craters and wrecks that show whole in the area.
+// Craters and wrecks that show whole in the area: both, and each kind alone.
 int marksShown(const Pixels& picture, const Rect& area);
+int cratersShown(const Pixels& picture, const Rect& area);
+int wrecksShown(const Pixels& picture, const Rect& area);
 
 // The game's standard output without the line that every F10 adds.
 std::string withoutScreenshotMessages(const std::string& out);
@@ -144,9 +151,12 @@ Pixels screenshotOfPlay(Game& game, Deadline deadline = kDefaultDeadline);
 // draws nothing more, so this is how a test sees it. Empty when the capture failed.
 Pixels capturedWindow(const VirtualDisplay& display);
 // Captures the screen until it shows the game-over panel, and returns that picture; fails the
-// test when the game ends or the deadline passes first.
+// test when the game ends or the deadline passes first. Every capture of the game's window on
+// the way, the last one included, is handed to `onEachCapture`: a test can watch the round end
+// as it plays.
 Pixels waitForGameOver(Game& game, const VirtualDisplay& display,
-                       Deadline deadline = kDefaultDeadline);
+                       Deadline deadline = kDefaultDeadline,
+                       const std::function<void(const Pixels&)>& onEachCapture = {});
 
 // Takes screenshots until one of them shows a light enemy that has walked in (its whole sprite
 // on the screen); the positions of all that show. Empty (and a failed test) on timeout.

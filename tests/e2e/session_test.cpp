@@ -167,14 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnwritableScreenshot,
                                            Unwritable::DirectoryInTheWay),
                          [](const auto& test) { return nameOf(test.param); });
 
-// F11 switches to full screen and back; the game goes on answering keys in both.
-TEST_F(Session, FullScreenToggleKeepsPlaying) {
-    // sdl12-compat makes full screen a window of the screen's size with the picture scaled up
-    // to it; with no window manager (as on the test's X server) the scaled picture comes out
-    // cropped and the mouse coordinates skewed, which says nothing about the game.
-    if (options_.sdl == e2e::Sdl::Compat) {
-        GTEST_SKIP() << "sdl12-compat's full screen without a window manager is not tested";
+// The classic SDL 1.2 switches the X server's screen to the game's mode for full screen.
+// sdl12-compat makes full screen a window of the screen's size with the picture scaled up to it;
+// with no window manager (as on the test's X server) the scaled picture comes out cropped and the
+// mouse coordinates skewed, which says nothing about the game: there this case is not run.
+class ClassicSdlSession : public Session {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(options_.sdl, e2e::Sdl::Classic) << "this case holds on the classic SDL only";
     }
+};
+
+// F11 switches to full screen and back; the game goes on answering keys in both.
+TEST_F(ClassicSdlSession, FullScreenToggleKeepsPlaying) {
     e2e::Game game(options_);
 
     game.startPlaying();

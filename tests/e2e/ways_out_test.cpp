@@ -22,8 +22,6 @@ namespace screen = e2e::screen;
 const std::string kScoresBefore("\x12\x34\x56\x78\x9A", 5);
 const std::string kScoresSaved("\x00\x00\x00\x00\x9A", 5);
 const std::string kNoResults(4, '\0');
-// A whole round on the fast clock, with a few rounds more when the grenades miss.
-const e2e::Deadline kPlayedDeadline{40000};
 
 // ---- Closed standard descriptors -------------------------------------------------------------
 
@@ -208,8 +206,8 @@ TEST_P(TwoGames, TheBetterGameStaysStoredWhicheverEndsFirst) {
         ASSERT_EQ(kill(scorer.pid(), SIGTERM), 0);
         break;
     }
-    EXPECT_EQ(idle.waitForExit(kPlayedDeadline), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(scorer.waitForExit(kPlayedDeadline), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(idle.waitForExit(e2e::kRoundEndDeadline), e2e::ExitStatus::exited(0));
+    EXPECT_EQ(scorer.waitForExit(e2e::kRoundEndDeadline), e2e::ExitStatus::exited(0));
     EXPECT_EQ(idle.err(), "");
     EXPECT_EQ(scorer.err(), "");
     EXPECT_EQ(scorer.readFile("brakon.scores"), e2e::scoreBytes(kills, points));

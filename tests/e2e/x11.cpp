@@ -79,6 +79,37 @@ bool requestClose(const std::string& display, unsigned long window) {
     return !errorSeen;
 }
 
+bool sendKey(const std::string& display, unsigned long window, const std::string& key,
+             unsigned long time) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        return false;
+    }
+    const KeySym symbol = XStringToKeysym(key.c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(connection, symbol);
+    XErrorHandler previous = XSetErrorHandler(recordError);
+    errorSeen = false;
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(connection);
+        event.xkey.subwindow = None;
+        event.xkey.time = time;
+        event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+        event.xkey.keycode = code;
+        event.xkey.same_screen = True;
+        if (code != 0) {
+            XSendEvent(connection, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                       &event);
+        }
+    }
+    XSync(connection, False); // delivers the events, or reports the stale window
+    XSetErrorHandler(previous);
+    XCloseDisplay(connection);
+    return code != 0 && !errorSeen;
+}
+
 bool fullScreenWindowShown(const std::string& display) {
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {

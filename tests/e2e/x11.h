@@ -15,6 +15,12 @@ bool answers(const std::string& display);
 // button is pressed; false when the window does not exist (any more).
 bool requestClose(const std::string& display, unsigned long window);
 
+// Sends the window a press and a release of the key with that X name ("F10", "Escape"), as a
+// keyboard does, both stamped with `time` (milliseconds, as X event times count); false when the
+// window does not exist (any more) or the key is not on the keyboard.
+bool sendKey(const std::string& display, unsigned long window, const std::string& key,
+             unsigned long time);
+
 // Whether a window covering the whole screen is shown (mapped and viewable) at the top level.
 bool fullScreenWindowShown(const std::string& display);
 

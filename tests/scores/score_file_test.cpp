@@ -429,7 +429,8 @@ class DataDirScoresTest : public ScoresTest {
     bool skipped = false;
 };
 
-// Where the whole suite is required, a system that cannot run these cases fails them.
+// Where the whole suite is required, a system that cannot run these cases fails them, and so
+// does one that does not run them as the superuser.
 #define SKIP_IF_NOT_ISOLATED()                                                                     \
     if (skipped) {                                                                                 \
         if (BRAKON_TESTS_REQUIRED) {                                                               \
@@ -440,6 +441,10 @@ class DataDirScoresTest : public ScoresTest {
 
 #define SKIP_IF_NOT_SUPERUSER()                                                                    \
     if (geteuid() != 0) {                                                                          \
+        if (BRAKON_TESTS_REQUIRED) {                                                               \
+            FAIL() << "every test must run here, but only the superuser can start a process "      \
+                      "with a setgid group";                                                       \
+        }                                                                                          \
         GTEST_SKIP() << "only the superuser can start a process with a setgid group";              \
     }
 
