@@ -1,6 +1,9 @@
 # The installed game, laid out by GNUInstallDirs:
 #
-#   <bindir>/brakon                                   the game (built as target brakon_installed)
+#   <bindir>/brakon                                   the launcher players start, setgid in a package
+#                                                     that shares one score file (brakon_launcher)
+#   BRAKON_INSTALL_GAMEDIR (default <libexecdir>/brakon)/brakon
+#                                                     the game (built as target brakon_installed)
 #   BRAKON_DATA_DIR (default <datadir>/brakon/)       images, sounds and the shared score file
 #   <datadir>/applications/invalid.brakon.Brakon.desktop
 #   <datadir>/metainfo/invalid.brakon.Brakon.metainfo.xml
@@ -36,7 +39,8 @@ else()
 endif()
 
 # The game and its data.
-install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
+install(TARGETS brakon_launcher RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
+install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_GAMEDIR})
 install(FILES
     ${BRAKON_BUILD_DATA_DIR}background.png
     ${BRAKON_BUILD_DATA_DIR}bitmaps.png
