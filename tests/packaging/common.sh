@@ -30,8 +30,23 @@ cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"
 }
 
-# The installed game's directory, absolute.
+# Directory $1 of the cache, absolute: as it is, or inside the prefix.
+installed_dir() {
+    dir=$(cache_value "$1")
+    case $dir in /*) echo "$dir" ;; *) echo "$PREFIX/$dir" ;; esac
+}
+
+# The directory of the launcher that players start, absolute.
 installed_bindir() {
-    bindir=$(cache_value BRAKON_INSTALL_BINDIR)
-    case $bindir in /*) echo "$bindir" ;; *) echo "$PREFIX/$bindir" ;; esac
+    installed_dir BRAKON_INSTALL_BINDIR
+}
+
+# The directory of the game behind the launcher, absolute.
+installed_gamedir() {
+    installed_dir BRAKON_INSTALL_GAMEDIR
+}
+
+# The shared libraries that ELF file $1 names as needed, one a line.
+needed_libraries() {
+    readelf --dynamic "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
 }
