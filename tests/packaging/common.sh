@@ -17,6 +17,19 @@ expect_bytes() {
     [ "$actual" = "$2" ] || fail "$1 holds $actual instead of $2"
 }
 
+# Writes the bytes given in hexadecimal as $2 into file $1, in place of what it held.
+write_bytes() {
+    hex=$2
+    octal=""
+    while [ -n "$hex" ]; do
+        rest=${hex#??}
+        octal="$octal\\$(printf %03o "0x${hex%"$rest"}")"
+        hex=$rest
+    done
+    # shellcheck disable=SC2059
+    printf "$octal" > "$1"
+}
+
 # Fails unless $1 is a square RGBA PNG of $2 x $2 pixels.
 expect_icon() {
     [ -f "$1" ] || fail "icon $1 is missing"
