@@ -1,6 +1,7 @@
 # Run by CPack once it has written the packages. CPack records every file of a Debian package as
-# root's, so the game is given its group here: the package is unpacked, the game made root:games
-# 02755, and the package packed again, under fakeroot unless this runs as root.
+# root's, so the launcher that players start is given its group here: the package is unpacked,
+# the launcher made root:games 02755, and the package packed again, under fakeroot unless this
+# runs as root. The game behind the launcher stays an ordinary program.
 #
 # The package is packed reproducibly: every file, directory and control file, and the archive's
 # own members, carry one time, SOURCE_DATE_EPOCH (scripts/build-deb.sh takes it from the newest
@@ -42,10 +43,10 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
             chmod 02755 "$2$3"
             find "$2" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
             dpkg-deb --build "$2" "$1" > /dev/null
-        ]] sh "${deb}" "${tree}" "${CPACK_BRAKON_GAME}"
+        ]] sh "${deb}" "${tree}" "${CPACK_BRAKON_LAUNCHER}"
         RESULT_VARIABLE result)
     file(REMOVE_RECURSE "${tree}")
     if(NOT result EQUAL 0)
-        message(FATAL_ERROR "Could not make the game in ${deb} setgid games: ${result}")
+        message(FATAL_ERROR "Could not make the launcher in ${deb} setgid games: ${result}")
     endif()
 endforeach()

@@ -1,7 +1,9 @@
 # Run by CPack after it has staged the install tree and before it packs it. For the Debian
 # package it replaces the empty score file of the data directory with a link to the shared score
 # file in /var/games (which the postinst creates), puts in the documents Debian expects, strips
-# what Debian's own tools strip, and works out the package's dependencies from the game.
+# what Debian's own tools strip, makes sure that the launcher, which the package makes setgid,
+# needs no library but the C library, and works out the package's dependencies from both
+# programs.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
@@ -9,7 +11,13 @@ endif()
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 set(data_dir "${root}${CPACK_BRAKON_DATA_DIR}")
 set(doc_dir "${root}${CPACK_BRAKON_DOC_DIR}")
+set(launcher "${root}${CPACK_BRAKON_LAUNCHER}")
 set(game "${root}${CPACK_BRAKON_GAME}")
+foreach(program IN ITEMS "${launcher}" "${game}")
+    if(NOT EXISTS "${program}")
+        message(FATAL_ERROR "The staged package has no ${program}")
+    endif()
+endforeach()
 if(NOT EXISTS "${data_dir}brakon.scores")
     message(FATAL_ERROR "The staged package has no score file in ${data_dir}")
 endif()
@@ -33,20 +41,33 @@ foreach(path IN ITEMS "${doc_dir}/copyright" "${doc_dir}/changelog.gz")
 endforeach()
 
 # CPack's strip keeps the compiler's notes, which say nothing to a player.
-execute_process(COMMAND strip --remove-section=.comment --remove-section=.note "${game}"
+execute_process(
+    COMMAND strip --remove-section=.comment --remove-section=.note "${launcher}" "${game}"
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "Could not strip ${game}: ${result}")
+    message(FATAL_ERROR "Could not strip ${launcher} and ${game}: ${result}")
 endif()
 
-# The libraries the game is linked with, at the versions that dpkg-shlibdeps finds for the
-# symbols it uses. SDL 1.2 comes either as the classic library or as sdl12-compat on top of
-# SDL 2 (what Debian ships from version 13 on); either one will do.
+# Every library a program needs runs its constructors before main, so a library of the setgid
+# launcher would run with the group that may write every player's results. The C library alone
+# is allowed (whose name is libc.so.6 on most architectures, libc.so.6.1 on a few).
+execute_process(COMMAND readelf --dynamic "${launcher}"
+    OUTPUT_VARIABLE dynamic
+    RESULT_VARIABLE result)
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" needed "${dynamic}")
+string(REGEX REPLACE "\\(NEEDED\\)[^[]*\\[([^]]*)\\]" "\\1" needed "${needed}")
+if(NOT result EQUAL 0 OR NOT needed MATCHES "^libc\\.so\\.[0-9.]+$")
+    message(FATAL_ERROR "The launcher must need the C library alone, not: ${needed}")
+endif()
+
+# The libraries the launcher and the game are linked with, at the versions that dpkg-shlibdeps
+# finds for the symbols they use. SDL 1.2 comes either as the classic library or as sdl12-compat
+# on top of SDL 2 (what Debian ships from version 13 on); either one will do.
 set(shlibdeps_dir "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
 file(MAKE_DIRECTORY "${shlibdeps_dir}/debian")
 file(TOUCH "${shlibdeps_dir}/debian/control")
 execute_process(
-    COMMAND dpkg-shlibdeps -O "${game}"
+    COMMAND dpkg-shlibdeps -O "${launcher}" "${game}"
     WORKING_DIRECTORY "${shlibdeps_dir}"
     OUTPUT_VARIABLE shlibdeps
     RESULT_VARIABLE result)

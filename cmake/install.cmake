@@ -1,6 +1,10 @@
 # The installed game, laid out by GNUInstallDirs:
 #
-#   <bindir>/brakon                                   the game (built as target brakon_installed)
+#   <bindir>/brakon                                   the launcher that players start, setgid in a
+#                                                     package that shares one score file (target
+#                                                     brakon_launcher)
+#   BRAKON_INSTALL_GAMEDIR (default <libexecdir>/brakon)/brakon
+#                                                     the game (built as target brakon_installed)
 #   BRAKON_DATA_DIR (default <datadir>/brakon/)       images, sounds and the shared score file
 #   <datadir>/applications/invalid.brakon.Brakon.desktop
 #   <datadir>/metainfo/invalid.brakon.Brakon.metainfo.xml
@@ -10,12 +14,13 @@
 #
 # Distributions that keep games apart configure with, for example,
 #   -DBRAKON_INSTALL_BINDIR=games -DBRAKON_DATA_DIR=/usr/share/games/brakon/
-# The data directory is compiled into the game, so it must be chosen when configuring: installing
-# with a different prefix (cmake --install --prefix) moves the files but not the game's idea of
-# where they are.
+# which puts the launcher in /usr/games and leaves the game in /usr/libexec/brakon, outside every
+# PATH. The data directory is compiled into the game and the launcher, and the game's directory
+# into the launcher, so they must be chosen when configuring: installing with a different prefix
+# (cmake --install --prefix) moves the files but not their idea of where they are.
 
 set(BRAKON_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
-    "Directory of the installed game's binary, relative to the prefix or absolute")
+    "Directory of the launcher that players start, relative to the prefix or absolute")
 if(IS_ABSOLUTE "${BRAKON_INSTALL_BINDIR}")
     set(BRAKON_INSTALL_FULL_BINDIR "${BRAKON_INSTALL_BINDIR}")
 else()
@@ -35,8 +40,10 @@ else()
     set(brakon_data_install_dir "\${CMAKE_INSTALL_PREFIX}/${BRAKON_DATA_DESTINATION}")
 endif()
 
-# The game and its data.
-install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
+# The launcher, the game and its data. Installed this way nothing is setgid, and the launcher
+# just starts the game; a package makes it setgid (cmake/deb-setgid.cmake).
+install(TARGETS brakon_launcher RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
+install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_GAMEDIR})
 install(FILES
     ${BRAKON_BUILD_DATA_DIR}background.png
     ${BRAKON_BUILD_DATA_DIR}bitmaps.png

@@ -61,13 +61,15 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-staging.cmake")
 set(CPACK_BRAKON_DATA_DIR "${BRAKON_DATA_DIR}")
 set(CPACK_BRAKON_SCORE_DIR "${BRAKON_DEB_SCORE_DIR}")
 set(CPACK_BRAKON_DOC_DIR "${CMAKE_INSTALL_FULL_DOCDIR}")
-set(CPACK_BRAKON_GAME "${BRAKON_INSTALL_FULL_BINDIR}/brakon")
+set(CPACK_BRAKON_LAUNCHER "${BRAKON_INSTALL_FULL_BINDIR}/brakon")
+set(CPACK_BRAKON_GAME "${BRAKON_INSTALL_FULL_GAMEDIR}/brakon")
 set(CPACK_BRAKON_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_BRAKON_SDL12_COMPAT_VERSION "${BRAKON_DEB_SDL12_COMPAT_VERSION}")
 
 # Every player records results in the one shared score file, which belongs to group games: the
-# packed game is made setgid games (cmake/deb-setgid.cmake). The game opens that file first
-# thing and then gives the group up for good (src/host/desktop/shared_scores.cpp).
+# packed launcher, which players start and which links the C library alone, is made setgid games
+# (cmake/deb-setgid.cmake). It opens that file, gives the group up for good and starts the game,
+# which is no setgid program at all (src/host/desktop/launcher.cpp).
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-setgid.cmake")
 
 include(CPack)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Debian package of the game alone (no tests, no benchmarks) into BUILD_DIR (default
 # build-deb/), with the build flags and hardening Debian's own packages get, installed into /usr
-# with the game in /usr/games and its data in /usr/share/games/brakon/, and packs it there as
-# brakon_<version>_<arch>.deb. Two builds of the same sources give the same bytes.
+# with the launcher that players start in /usr/games, the game behind it in /usr/libexec/brakon/
+# and its data in /usr/share/games/brakon/, and packs it there as brakon_<version>_<arch>.deb.
+# Two builds of the same sources give the same bytes.
 #
 # Needs: g++ cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev
 # dpkg-dev (dpkg-buildflags, dpkg-shlibdeps, dpkg-deb), binutils, gzip, and fakeroot unless it

@@ -17,6 +17,19 @@ expect_bytes() {
     [ "$actual" = "$2" ] || fail "$1 holds $actual instead of $2"
 }
 
+# Writes the bytes given in hexadecimal as $2 into file $1, in place of what it held.
+write_bytes() {
+    hex=$2
+    octal=""
+    while [ -n "$hex" ]; do
+        rest=${hex#??}
+        octal="$octal\\$(printf %03o "0x${hex%"$rest"}")"
+        hex=$rest
+    done
+    # shellcheck disable=SC2059
+    printf "$octal" > "$1"
+}
+
 # Fails unless $1 is a square RGBA PNG of $2 x $2 pixels.
 expect_icon() {
     [ -f "$1" ] || fail "icon $1 is missing"
@@ -30,8 +43,23 @@ cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"
 }
 
-# The installed game's directory, absolute.
+# Directory $1 of the cache, absolute: as it is, or inside the prefix.
+installed_dir() {
+    dir=$(cache_value "$1")
+    case $dir in /*) echo "$dir" ;; *) echo "$PREFIX/$dir" ;; esac
+}
+
+# The directory of the launcher that players start, absolute.
 installed_bindir() {
-    bindir=$(cache_value BRAKON_INSTALL_BINDIR)
-    case $bindir in /*) echo "$bindir" ;; *) echo "$PREFIX/$bindir" ;; esac
+    installed_dir BRAKON_INSTALL_BINDIR
+}
+
+# The directory of the game behind the launcher, absolute.
+installed_gamedir() {
+    installed_dir BRAKON_INSTALL_GAMEDIR
+}
+
+# The shared libraries that ELF file $1 names as needed, one a line.
+needed_libraries() {
+    readelf --dynamic "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
 }

@@ -29,8 +29,10 @@ grep -q -E ' postrm +#!/bin/sh$' "$WORK/info.txt" || fail "the package has no po
 # Contents, with the paths the install rules give them.
 dpkg-deb -c "$deb" > "$WORK/contents.txt"
 bindir=$(installed_bindir)
+gamedir=$(installed_gamedir)
 share=$PREFIX/$DATADIR
-for path in "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
+for path in "$gamedir/brakon" \
+    "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
     "${DATA_DIR}bulletricochet.wav" "${DATA_DIR}explode.wav" "${DATA_DIR}gasp.wav" \
     "$PREFIX/$MANDIR/man6/brakon.6.gz" \
     "$share/applications/$APP_ID.desktop" "$share/metainfo/$APP_ID.metainfo.xml" \
@@ -44,22 +46,27 @@ done
 grep -q -F " .${DATA_DIR}brakon.scores -> $SCORE_DIR/brakon.scores" "$WORK/contents.txt" ||
     fail "the package does not link ${DATA_DIR}brakon.scores to $SCORE_DIR/brakon.scores"
 grep -q -E "^d.* \.$SCORE_DIR/\$" "$WORK/contents.txt" || fail "the package has no $SCORE_DIR"
-# Setgid games, to write the shared score file (the game gives the group up as it starts).
+# The launcher players start is setgid games, to open the shared score file (it gives the group
+# up before it starts the game); the game is an ordinary program.
 grep -q -E "^-rwxr-sr-x root/games .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
-    fail "the game is not root:games 2755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
+    fail "the launcher is not root:games 2755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
+grep -q -E "^-rwxr-xr-x root/root .* \.$gamedir/brakon\$" "$WORK/contents.txt" ||
+    fail "the game is not root:root 755: $(grep -F "$gamedir/brakon" "$WORK/contents.txt")"
 # The licence is the copyright file's; Debian wants no second copy.
 grep -q -F "/doc/brakon/LICENSE" "$WORK/contents.txt" && fail "the package ships LICENSE twice"
 
 # The packaged game looks for its data where the package puts it.
 dpkg-deb -x "$deb" "$WORK/root"
-data_dir=$(help_data_dir "$WORK/root$bindir/brakon")
+data_dir=$(help_data_dir "$WORK/root$gamedir/brakon")
 [ "$data_dir" = "$DATA_DIR" ] || fail "the packaged game looks for its data in $data_dir"
 
-# Every library package that dpkg-shlibdeps finds for the game is among the dependencies, at
-# the version it names.
+# Every library package that dpkg-shlibdeps finds for the launcher and the game is among the
+# dependencies, at the version it names.
+launcher="$WORK/root$bindir/brakon"
+game="$WORK/root$gamedir/brakon"
 mkdir -p "$WORK/shlibdeps/debian"
 : > "$WORK/shlibdeps/debian/control"
-(cd "$WORK/shlibdeps" && dpkg-shlibdeps -O "$WORK/root$bindir/brakon" 2>/dev/null) \
+(cd "$WORK/shlibdeps" && dpkg-shlibdeps -O "$launcher" "$game" 2>/dev/null) \
     > "$WORK/shlibdeps.txt" || fail "dpkg-shlibdeps failed"
 sed -n 's/^shlibs:Depends=//p' "$WORK/shlibdeps.txt" | tr ',' '\n' | sed 's/^ *//' \
     > "$WORK/needed.txt"
@@ -67,16 +74,14 @@ sed -n 's/^shlibs:Depends=//p' "$WORK/shlibdeps.txt" | tr ',' '\n' | sed 's/^ */
 printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ *$//' > "$WORK/depends.txt"
 while read -r needed; do
     grep -q -x -F "$needed" "$WORK/depends.txt" ||
-        fail "the package does not depend on $needed, which the game links against: $depends"
+        fail "the package does not depend on $needed, which the programs link against: $depends"
 done < "$WORK/needed.txt"
 
 # Hardened as far as this toolchain hardens what Debian builds: a probe program built with
 # the flags Debian gives its packages shows which features hardening-check finds in what this
 # compiler and linker make (a toolchain may pass a flag and still leave no mark, as Debian's
-# -fcf-protection leaves none where the C library's start files lack it), and the game must
-# have every one of them.
-game="$WORK/root$bindir/brakon"
-file -b "$game" | grep -q ', stripped' || fail "the packaged game is not stripped"
+# -fcf-protection leaves none where the C library's start files lack it), and the launcher and
+# the game must have every one of them.
 debian_flags() {
     DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
@@ -87,30 +92,37 @@ debian_flags() {
     fail "the hardening probe does not build: $(cat "$WORK/probe.log")"
 # hardening-check fails for whatever is missing; the reports say what is there.
 hardening-check "$WORK/probe" > "$WORK/probe-hardening.txt" 2>&1 || :
-hardening-check "$game" > "$WORK/hardening.txt" 2>&1 || :
 sed -n 's/^ \([^:]*\): yes.*/\1/p' "$WORK/probe-hardening.txt" > "$WORK/toolchain-gives.txt"
 grep -q -x 'Position Independent Executable' "$WORK/toolchain-gives.txt" ||
     fail "hardening-check found no PIE even in the probe: $(cat "$WORK/probe-hardening.txt")"
-missing=""
-while read -r feature; do
-    report=$(grep -F " $feature: " "$WORK/hardening.txt") ||
-        fail "hardening-check says nothing about \"$feature\" for the game: $(cat "$WORK/hardening.txt")"
-    case $report in
-    *": yes"*) ;;
-    # "unknown": the game has no code the feature acts on (no variable-sized stack allocation
-    # for the stack-clash probes, no fortifiable call); hardening-check cannot tell more.
-    *": unknown"*) ;;
-    *) missing="$missing
+for program in "$launcher" "$game"; do
+    name=${program#"$WORK/root"}
+    file -b "$program" | grep -q ', stripped' || fail "the packaged $name is not stripped"
+    hardening-check "$program" > "$WORK/hardening.txt" 2>&1 || :
+    missing=""
+    while read -r feature; do
+        report=$(grep -F " $feature: " "$WORK/hardening.txt") ||
+            fail "hardening-check says nothing about \"$feature\" for $name:
+$(cat "$WORK/hardening.txt")"
+        case $report in
+        *": yes"*) ;;
+        # "unknown": the program has no code the feature acts on (no variable-sized stack
+        # allocation for the stack-clash probes, no fortifiable call); hardening-check cannot
+        # tell more.
+        *": unknown"*) ;;
+        *) missing="$missing
 $report" ;;
-    esac
-done < "$WORK/toolchain-gives.txt"
-[ -z "$missing" ] || fail "the game lacks hardening that this toolchain gives:$missing
+        esac
+    done < "$WORK/toolchain-gives.txt"
+    [ -z "$missing" ] || fail "$name lacks hardening that this toolchain gives:$missing
 Toolchain (probe built with Debian's flags):
 $(cat "$WORK/probe-hardening.txt")
-Game:
+$name:
 $(cat "$WORK/hardening.txt")"
-for section in .comment .note; do
-    objdump -h "$game" | grep -q -E " $section( |\$)" && fail "the game keeps its $section section"
+    for section in .comment .note; do
+        objdump -h "$program" | grep -q -E " $section( |\$)" &&
+            fail "$name keeps its $section section"
+    done
 done
 
 # The documents Debian expects: a machine-readable copyright file that carries the licence

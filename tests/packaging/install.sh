@@ -10,9 +10,18 @@ destdir="$WORK/root"
 DESTDIR="$destdir" cmake --install "$BUILD_DIR" > "$WORK/install.log" ||
     fail "cmake --install failed: $(cat "$WORK/install.log")"
 
-bindir=$(installed_bindir)
-game="$destdir$bindir/brakon"
+# Players start the launcher, which starts the game that lies outside every PATH.
+launcher="$destdir$(installed_bindir)/brakon"
+game="$destdir$(installed_gamedir)/brakon"
+[ -x "$launcher" ] || fail "no installed launcher at $launcher"
 [ -x "$game" ] || fail "no installed game at $game"
+# Installed by hand nothing is setgid (only a package makes the launcher so).
+for program in "$launcher" "$game"; do
+    [ "$(stat -c %a "$program")" = 755 ] || fail "$program has mode $(stat -c %a "$program")"
+done
+# Whatever the launcher needs runs with the group of a setgid launcher: the C library alone.
+needed_libraries "$launcher" | grep -q -v -x 'libc\.so\.[0-9.]*' &&
+    fail "the launcher needs more than the C library: $(needed_libraries "$launcher")"
 
 # Nothing may have been installed outside DESTDIR: every line of the log names a path in it.
 grep -E '^-- (Installing|Up-to-date|Keeping):' "$WORK/install.log" | grep -v -F -- "$destdir/" &&
@@ -38,6 +47,32 @@ expect_bytes "$destdir${data_dir}brakon.scores" 00000000
 [ "$("$game" --version)" = "$("$BUILD_DIR/brakon" --version)" ] ||
     fail "the installed game reports another version"
 
+# The launcher starts the game at the path compiled into it, with the player's arguments. It is
+# seen doing so in a mount namespace of its own, in which each of the installed tree's top
+# directories lies over this machine's (read-only, so nothing here changes), as if the game had
+# been installed here.
+as_installed() {
+    # Another user than the superuser makes the namespace as root of a user namespace of its own.
+    as_root=""
+    [ "$(id -u)" -eq 0 ] || as_root=--map-root-user
+    unshare --mount $as_root sh -e -c '
+        destdir=$1
+        shift
+        for top in "$destdir"/*; do
+            mount -t overlay overlay -o "lowerdir=$top:/${top##*/}" "/${top##*/}"
+        done
+        exec "$@"' sh "$destdir" "$@"
+}
+installed_launcher="$(installed_bindir)/brakon"
+(cd "$WORK/elsewhere" && as_installed "$installed_launcher" --version) > "$WORK/version.txt" ||
+    fail "the launcher does not start the game: $(cat "$WORK/version.txt")"
+[ "$(cat "$WORK/version.txt")" = "$("$game" --version)" ] ||
+    fail "the launcher does not start the installed game: $(cat "$WORK/version.txt")"
+launched_data_dir=$(cd "$WORK/elsewhere" && as_installed "$installed_launcher" --help |
+    sed -n 's/^ Data dir: //p')
+[ "$launched_data_dir" = "$data_dir" ] ||
+    fail "the game started by the launcher looks for its data in '$launched_data_dir'"
+
 # Desktop integration.
 share="$destdir$PREFIX/$DATADIR"
 desktop-file-validate "$share/applications/$APP_ID.desktop" ||
@@ -62,4 +97,4 @@ grep -q -F "${data_dir}brakon.scores" "$WORK/brakon.txt" ||
     fail "the manual page does not name the installed score file"
 
 [ -f "$destdir$PREFIX/share/doc/brakon/LICENSE" ] || fail "LICENSE is not installed"
-echo "installed game in $destdir: $game, data in $data_dir"
+echo "installed in $destdir: launcher $launcher, game $game, data in $data_dir"

@@ -8,8 +8,7 @@ mkdir -p "$WORK"
 destdir="$WORK/root"
 DESTDIR="$destdir" cmake --install "$BUILD_DIR" > "$WORK/first.log" || fail "first install failed"
 
-bindir=$(installed_bindir)
-data_dir=$(help_data_dir "$destdir$bindir/brakon")
+data_dir=$(help_data_dir "$destdir$(installed_gamedir)/brakon")
 scores="$destdir${data_dir}brakon.scores"
 expect_bytes "$scores" 00000000
 

@@ -1,14 +1,15 @@
-// One score file shared by every player of an installed game: the game is installed setgid to
-// the group that may write the file (Debian's "games"), opens the file with that group's rights
-// before anything else happens, and then gives the group up for good. Whatever the player
+// One score file shared by every player of an installed game. Only the group that owns it
+// (Debian's "games") may write it. The installed game is started by a setgid launcher, which
+// opens the file, gives the group up for good and hands the file over on a known descriptor; a
+// game that is itself installed setgid does the same first thing in main. Whatever the player
 // chooses afterwards (the working directory's score file, the environment SDL reads, the files a
 // screenshot replaces) is opened with the player's own rights only.
+#include "host/desktop/privilege.h"
 #include "host/host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <iostream>
 
@@ -16,39 +17,30 @@ int sharedScoreFile = -1;
 
 namespace {
 
-// All three group ids (real, effective, saved) become the real one, so no later setegid can
-// bring the privileged group back. The superuser could, whatever the ids say, but then the group
-// gives it nothing it does not already have.
-bool dropGroupForGood(gid_t privileged) {
-    const gid_t real = getgid();
-    if (setresgid(real, real, real) != 0) {
-        return false;
-    }
-    gid_t nowReal = 0, nowEffective = 0, nowSaved = 0;
-    if (getresgid(&nowReal, &nowEffective, &nowSaved) != 0 || nowReal != real ||
-        nowEffective != real || nowSaved != real) {
-        return false;
-    }
-    return getuid() == 0 || geteuid() == 0 || setegid(privileged) != 0;
+// The launcher's descriptor is taken only when it is the data directory's score file itself,
+// open for reading and writing: anything else on that number (whatever a parent process left
+// open) is not the game's to write to.
+bool isHandedOverScoreFile(int fd, const std::string& path) {
+    struct stat handed {}, named {};
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == O_RDWR && fstat(fd, &handed) == 0 &&
+           S_ISREG(handed.st_mode) && stat(path.c_str(), &named) == 0 &&
+           handed.st_dev == named.st_dev && handed.st_ino == named.st_ino;
 }
 
 } // namespace
 
 bool openSharedScoreFileAndDropGroup(const std::string& path) {
-    gid_t real = 0, effective = 0, saved = 0;
-    if (getresgid(&real, &effective, &saved) != 0) {
-        std::cerr << "Unable to read the group ids of the game" << std::endl;
-        return false;
-    }
-    if (real == effective && real == saved) {
+    if (!holdsPrivilegedGroup()) {
+        if (isHandedOverScoreFile(launcherScoreDescriptor, path)) {
+            sharedScoreFile = fcntl(launcherScoreDescriptor, F_DUPFD_CLOEXEC, 0);
+            close(launcherScoreDescriptor);
+        }
         return true;
     }
     // The path is the one compiled into the game; nothing the player chose is opened here.
-    if (std::FILE* file = openScoreLocation(path, "r+")) {
-        sharedScoreFile = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
-        std::fclose(file);
-    }
-    if (!dropGroupForGood(effective != real ? effective : saved)) {
+    sharedScoreFile = openPrivilegedScoreFile(path.c_str());
+    if (!dropGroupForGood()) {
         std::cerr << "Unable to give up the rights of the game's group" << std::endl;
         return false;
     }

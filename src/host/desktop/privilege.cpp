@@ -1,0 +1,43 @@
+#include "host/desktop/privilege.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool holdsPrivilegedGroup() {
+    gid_t real = 0, effective = 0, saved = 0;
+    // Ids that cannot be read count as privileged: the caller then tries to give them up.
+    return getresgid(&real, &effective, &saved) != 0 || real != effective || real != saved;
+}
+
+int openPrivilegedScoreFile(const char* path) {
+    const int fd = open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat status {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags == -1 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// No later setegid can bring the privileged group back. The superuser could, whatever the ids
+// say, but then the group gives it nothing it does not already have.
+bool dropGroupForGood() {
+    gid_t real = 0, effective = 0, saved = 0;
+    if (getresgid(&real, &effective, &saved) != 0) {
+        return false;
+    }
+    const gid_t privileged = effective != real ? effective : saved;
+    if (setresgid(real, real, real) != 0) {
+        return false;
+    }
+    if (getresgid(&real, &effective, &saved) != 0 || effective != real || saved != real) {
+        return false;
+    }
+    return getuid() == 0 || geteuid() == 0 || privileged == real || setegid(privileged) != 0;
+}
