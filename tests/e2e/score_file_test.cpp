@@ -311,8 +311,9 @@ TEST_F(ScoreFile, AFileCutShortWhileReadingIsAReadError) {
     e2e::Game game(options_);
 
     game.startPlaying();
-    EXPECT_EQ(game.readFile("brakon.scores"), kStored.substr(0, 2));
+    // The message comes before the read; a frame on the screen comes after it.
     expectBestShown(game, 0, 0);
+    EXPECT_EQ(game.readFile("brakon.scores"), kStored.substr(0, 2));
     quit(game);
 
     EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadHere) + kSaveHere);
