@@ -21,11 +21,7 @@
 
 set(BRAKON_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Directory of the launcher that players start, relative to the prefix or absolute")
-if(IS_ABSOLUTE "${BRAKON_INSTALL_BINDIR}")
-    set(BRAKON_INSTALL_FULL_BINDIR "${BRAKON_INSTALL_BINDIR}")
-else()
-    set(BRAKON_INSTALL_FULL_BINDIR "${CMAKE_INSTALL_PREFIX}/${BRAKON_INSTALL_BINDIR}")
-endif()
+brakon_full_install_dir(BRAKON_INSTALL_FULL_BINDIR "${BRAKON_INSTALL_BINDIR}")
 
 # Install rules take the data directory relative to the prefix whenever it lies inside it, so
 # that DESTDIR and package staging work the same way for every file. One outside the prefix is

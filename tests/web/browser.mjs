@@ -12,6 +12,19 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const skipped = 77;
 
+// Run in the page before its own scripts (context.addInitScript): counts every timer and
+// animation-frame callback the page runs in window.wakeUps, the measure of a page that sleeps.
+export function countWakeUps() {
+  window.wakeUps = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name].bind(window);
+    window[name] = (callback, ...rest) => original((...args) => {
+      ++window.wakeUps;
+      if (typeof callback === 'function') callback(...args);
+    }, ...rest);
+  }
+}
+
 export function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;

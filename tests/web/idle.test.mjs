@@ -5,19 +5,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { countWakeUps } from './browser.mjs';
 import { Game, openBrowser, quitButton } from './game.mjs';
 
-// Counts every timer and animation-frame callback the page runs, and keeps its sound devices.
-function watchWakeUps() {
-  window.wakeUps = 0;
+// Keeps the page's sound devices, to see whether they sleep.
+function keepSoundDevices() {
   window.soundDevices = [];
-  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-    const original = window[name].bind(window);
-    window[name] = (callback, ...rest) => original((...args) => {
-      ++window.wakeUps;
-      if (typeof callback === 'function') callback(...args);
-    }, ...rest);
-  }
   const Original = window.AudioContext;
   window.AudioContext = function(...args) {
     const device = new Original(...args);
@@ -30,7 +23,8 @@ function watchWakeUps() {
 test('the idle game-over panel sleeps until input; the ended game\'s sound sleeps', async () => {
   const browser = await openBrowser();
   try {
-    await browser.context.addInitScript(watchWakeUps);
+    await browser.context.addInitScript(countWakeUps);
+    await browser.context.addInitScript(keepSoundDevices);
     const game = new Game(browser.page);
     await game.load();
     assert.equal(await game.page.evaluate(() => {

@@ -6,7 +6,7 @@
 //
 //   node idle_cost.mjs --url http://127.0.0.1:8000/
 
-import { launchChromium, option } from './browser.mjs';
+import { countWakeUps, launchChromium, option } from './browser.mjs';
 
 const url = option('--url', 'http://127.0.0.1:8000/');
 const seconds = 5;
@@ -15,16 +15,7 @@ const browser = await launchChromium();
 try {
   const { page, context } = browser;
   await context.clock.install();
-  await context.addInitScript(() => {
-    window.wakeUps = 0;
-    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-      const original = window[name].bind(window);
-      window[name] = (callback, ...rest) => original((...args) => {
-        ++window.wakeUps;
-        if (typeof callback === 'function') callback(...args);
-      }, ...rest);
-    }
-  });
+  await context.addInitScript(countWakeUps);
   await page.goto(url);
   await page.waitForSelector('#overlay.ready', { timeout: 60000 });
   await page.click('#overlay');
