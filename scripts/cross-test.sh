@@ -74,7 +74,8 @@ native_packages="cmake make pkg-config git ca-certificates mount qemu-user-stati
     xdotool crossbuild-essential-$arch"
 arch_packages="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libgtest-dev
     libx11-dev libfaketime libsdl1.2-compat"
-packages=$native_packages
+# shellcheck disable=SC2086
+packages=$(echo $native_packages)
 for package in $arch_packages; do
     packages="$packages $package:$arch"
 done
@@ -218,13 +219,13 @@ build_took=$(took "$step")
 # The unit tests, the data files' checksums among them.
 step=$(now)
 unit_result=passed
-enter unit.log 'cd build-$ARCH && ctest --output-on-failure --parallel 6 --label-exclude "^(e2e|sdl12-compat|web|packaging)$"' ||
+enter unit.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-exclude "^(e2e|sdl12-compat|web|packaging)$"' ||
     unit_result="FAILED (status $?)"
 unit_took=$(took "$step")
 
 step=$(now)
 e2e_result=passed
-enter e2e.log 'cd build-$ARCH && ctest --output-on-failure --parallel 6 --label-regex "^e2e$" -R "$E2E_TESTS"' ||
+enter e2e.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-regex "^e2e$" -R "$E2E_TESTS"' ||
     e2e_result="FAILED (status $?)"
 e2e_took=$(took "$step")
 
