@@ -1,6 +1,7 @@
 #include "game/waves.h"
 
 #include "game/state.h"
+#include "numbers/single.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
 
@@ -90,6 +91,7 @@ void advanceEnemies(uint32_t now) {
 }
 
 bool isBreaching(int x, int y) {
-    const float depth = static_cast<float>(y - firstEnemyRow) / static_cast<float>(enemyRowSpan);
-    return x >= breachTopX + static_cast<int>(depth * breachRun);
+    const float depth = singleDiv(single(static_cast<float>(y - firstEnemyRow)),
+                                  single(static_cast<float>(enemyRowSpan)));
+    return x >= breachTopX + static_cast<int>(singleMul(depth, breachRun));
 }

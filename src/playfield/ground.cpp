@@ -1,5 +1,7 @@
 #include "playfield/ground.h"
 
+#include "numbers/single.h"
+
 namespace {
 
 // The ground's right edge runs from (250, 250) down to (457, 480) on the picture: 180 pixels to
@@ -19,8 +21,8 @@ bool onGround(int x, int y) {
     if (y <= horizonRow) {
         return false;
     }
-    const int edge =
-        edgeTopX + static_cast<int>(static_cast<float>(y - horizonRow) / edgeRows * edgeRun);
+    const float depth = singleDiv(single(static_cast<float>(y - horizonRow)), edgeRows);
+    const int edge = edgeTopX + static_cast<int>(singleMul(depth, edgeRun));
     return x <= edge;
 }
 

@@ -251,12 +251,21 @@ const LaunchCase launchCases[] = {
     {600, 100, 45, 500.0f, 31337},
 };
 
-// The launch of one particle worked out from its four rand() values.
+// A value stored as a float: rounded to single precision also where the processor computes in
+// more bits (the x87 unit of i386).
+float f32(float v) {
+    volatile float stored = v;
+    return stored;
+}
+
+// The launch of one particle worked out from its four rand() values, in single precision step
+// by step.
 Particle launchByHand(const LaunchCase& c, const int (&r)[4]) {
-    const float direction = -45.0f - static_cast<float>(r[0]) * 90.0f * randScale;
+    const float direction =
+        f32(-45.0f - f32(f32(f32(static_cast<float>(r[0])) * 90.0f) * randScale));
     const double theta = static_cast<double>(direction) / 180.0 * pi;
-    const float u2 = static_cast<float>(r[1]) * 0.2f * randScale;
-    const int v = c.speed + static_cast<int>(std::fma(u2, static_cast<float>(c.speed), -0.1f));
+    const float u2 = f32(f32(f32(static_cast<float>(r[1])) * 0.2f) * randScale);
+    const int v = c.speed + static_cast<int>(f32(std::fma(u2, static_cast<float>(c.speed), -0.1f)));
 
     Particle p{};
     p.x = c.originX;
@@ -266,14 +275,15 @@ Particle launchByHand(const LaunchCase& c, const int (&r)[4]) {
     p.maxTtl = 700;
 
     // The head start: one flying step of s ms from the launch point.
-    const auto s = static_cast<uint32_t>(static_cast<float>(r[2]) * 100.0f * randScale);
-    const float k = static_cast<float>(s) * 0.01f;
-    p.x = std::fma(p.vx, k, p.x);
-    p.y = std::fma(p.vy, k, p.y);
-    p.vy = std::fma(gravity, k, p.vy);
+    const auto s =
+        static_cast<uint32_t>(f32(f32(f32(static_cast<float>(r[2])) * 100.0f) * randScale));
+    const float k = f32(f32(static_cast<float>(s)) * 0.01f);
+    p.x = f32(std::fma(p.vx, k, p.x));
+    p.y = f32(std::fma(p.vy, k, p.y));
+    p.vy = f32(std::fma(gravity, k, p.vy));
 
-    p.ttl = static_cast<uint32_t>(
-        std::fma(c.lifetime * static_cast<float>(r[3]), randScale, 0.1f * c.lifetime));
+    const float lifeDraw = f32(c.lifetime * f32(static_cast<float>(r[3])));
+    p.ttl = static_cast<uint32_t>(f32(std::fma(lifeDraw, randScale, f32(0.1f * c.lifetime))));
     return p;
 }
 

@@ -69,10 +69,14 @@ inline int channelsPlayingAnything() {
 }
 
 // The game's random coordinate rule worked out by hand from one rand() value: single precision
-// throughout, then truncated toward zero.
+// throughout, then truncated toward zero. Each step is stored as a float, which rounds it also
+// where the processor computes in more bits (the x87 unit of i386).
 inline int coordFromDraw(int draw, int base, int span) {
-    return static_cast<int>(static_cast<float>(draw) * static_cast<float>(span) * 0x1p-31f +
-                            static_cast<float>(base));
+    volatile float value = static_cast<float>(draw);
+    value = value * static_cast<float>(span);
+    value = value * 0x1p-31f;
+    value = value + static_cast<float>(base);
+    return static_cast<int>(value);
 }
 
 struct Point {
