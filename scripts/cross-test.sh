@@ -104,12 +104,58 @@ trap 'exit 129' HUP
 # The root gets this machine's package sources and the settings with which it reaches the
 # mirror (see scripts/fresh-machine-test.sh), with the architecture under test added.
 step=$(now)
+# The native and the ARCH copy of a multiarch library must be of the same version, so a suite
+# of the mirror that carries no packages for ARCH (a security mirror may serve fewer
+# architectures) is left out for both: its lists are looked at in a scratch directory first.
+unserved_suites() {
+    probe=$(mktemp -d)
+    mkdir -p "$probe/lists/partial" "$probe/cache/archives/partial"
+    apt-get -qq -o Dir::State::Lists="$probe/lists" -o Dir::Cache="$probe/cache" -o APT::Sandbox::User=root \
+        -o APT::Architectures::="$native" -o APT::Architectures::="$arch" update >/dev/null
+    for suite in $(ls "$probe/lists" | sed -n "s/.*_dists_\([^_]*\)_.*binary-${native}_Packages.*/\1/p" |
+        sort -u); do
+        ls "$probe/lists" | grep -q "_dists_${suite}_.*binary-${arch}_Packages" || echo "$suite"
+    done
+    rm -rf "$probe"
+}
+# A copy of a sources file without the suites named after it: "deb" lines of theirs go, and so
+# do their names in "Suites:" fields, and a deb822 stanza left with no suite.
+without_suites() {
+    awk -v drop=" $* " '
+        BEGIN { RS = ""; ORS = "\n\n" }
+        {
+            kept = ""
+            n = split($0, lines, "\n")
+            empty = 0
+            for (i = 1; i <= n; i++) {
+                line = lines[i]
+                split(line, words, /[[:space:]]+/)
+                if (line ~ /^deb(-src)?[[:space:]]/ && index(drop, " " words[3] " ")) continue
+                if (line ~ /^Suites:/) {
+                    line = "Suites:"
+                    for (w = 2; w in words; w++)
+                        if (words[w] != "" && !index(drop, " " words[w] " ")) line = line " " words[w]
+                    if (line == "Suites:") empty = 1
+                }
+                kept = kept line "\n"
+            }
+            if (!empty) printf "%s\n", kept
+        }' "$1"
+}
+native=$(dpkg --print-architecture)
 if [ ! -e "$root/.brakon-cross-root" ]; then
     rm -rf --one-file-system "$root"
+    unserved=$(unserved_suites | tr '\n' ' ')
+    [ -z "$unserved" ] || echo "Left out, for want of $arch packages there: $unserved"
+    mkdir -p "$logs/sources"
     set --
     for sources in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
         /etc/apt/sources.list.d/*.sources; do
-        [ -s "$sources" ] && set -- "$@" "$sources"
+        [ -s "$sources" ] || continue
+        copy=$logs/sources/$(basename "$sources")
+        # shellcheck disable=SC2086
+        without_suites "$sources" $unserved >"$copy"
+        set -- "$@" "$copy"
     done
     [ $# -gt 0 ] || set -- "deb http://deb.debian.org/debian bookworm main" \
         "deb http://deb.debian.org/debian bookworm-updates main" \
@@ -123,7 +169,7 @@ if [ ! -e "$root/.brakon-cross-root" ]; then
     done
     echo "Making a Debian 12 (bookworm) root for $arch in $root"
     # shellcheck disable=SC2046,SC2086
-    mmdebstrap --variant=apt --architectures="$(dpkg --print-architecture),$arch" \
+    mmdebstrap --variant=apt --architectures="$native,$arch" \
         --include="$(echo $packages | tr ' ' ',')" --mode=root --quiet \
         --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
         $(for settings in $apt_settings; do printf ' --aptopt=%s' "$settings"; done) \
