@@ -32,15 +32,19 @@ case ${1:-} in
 esac
 arch=${1:-}
 e2e_tests=${2:-.}
-# The architecture's qemu-user emulator, and its GNU triplet, whose cross compiler Debian's
-# crossbuild-essential-ARCH brings.
+# The architecture's qemu-user emulator (its cross compiler and libraries are named in
+# cmake/cross/ARCH.cmake).
 case $arch in
-i386) qemu=qemu-i386-static triplet=i686-linux-gnu ;;
-armhf) qemu=qemu-arm-static triplet=arm-linux-gnueabihf ;;
-arm64) qemu=qemu-aarch64-static triplet=aarch64-linux-gnu ;;
-s390x) qemu=qemu-s390x-static triplet=s390x-linux-gnu ;;
+i386) qemu=qemu-i386-static ;;
+armhf) qemu=qemu-arm-static ;;
+arm64) qemu=qemu-aarch64-static ;;
+s390x) qemu=qemu-s390x-static ;;
 *) usage ;;
 esac
+
+# Programs run several times slower under the emulator, so the end-to-end tests' deadlines are
+# stretched by this factor (tests/e2e/deadlines.h); a native build never stretches them.
+deadline_scale=6
 
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
@@ -227,7 +231,7 @@ enter() {
         exec "$@"
     ' sh "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        "ARCH=$arch" "QEMU=$qemu" "TRIPLET=$triplet" "E2E_TESTS=$e2e_tests" \
+        "ARCH=$arch" "E2E_TESTS=$e2e_tests" "SCALE=$deadline_scale" \
         /bin/sh -euc "cd /root/brakon && $1" </dev/null >"$log" 2>&1 &
     runner=$!
     tail -n +1 -f --pid="$runner" "$log" &
@@ -257,7 +261,7 @@ build_result=passed
 enter build.log '
     cmake -S . -B build-$ARCH -DCMAKE_TOOLCHAIN_FILE=cmake/cross/$ARCH.cmake \
         -DBUILD_TESTING=ON -DBRAKON_BUILD_BENCHMARKS=OFF -DBRAKON_WERROR=ON \
-        -DBRAKON_REQUIRE_E2E=ON
+        -DBRAKON_REQUIRE_E2E=ON -DBRAKON_E2E_DEADLINE_SCALE=$SCALE
     cmake --build build-$ARCH --parallel 6
 ' || build_result="FAILED (status $?)"
 build_took=$(took "$step")

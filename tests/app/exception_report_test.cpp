@@ -1,5 +1,7 @@
 // The game's own binary with an exception thrown from under it at start-up: main reports it on
 // standard error and ends with status 1.
+#include "support/emulator.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,12 @@ std::string contents(const fs::path& file) {
 GameRun runThrowing(const char* what) {
     std::string pattern = (fs::temp_directory_path() / "brakon-throw-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
+    std::vector<std::string> command = throughEmulator({BRAKON_GAME});
+    std::vector<char*> arguments;
+    for (std::string& word : command) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -42,7 +51,7 @@ GameRun runThrowing(const char* what) {
         // A sanitized game would refuse a library preloaded before its runtime.
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         setenv("BRAKON_TEST_THROW", what, 1);
-        execl(BRAKON_GAME, BRAKON_GAME, static_cast<char*>(nullptr));
+        execv(command[0].c_str(), arguments.data());
         _exit(127);
     }
     GameRun run;

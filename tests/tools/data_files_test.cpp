@@ -4,6 +4,8 @@
 #include "data_readers.h"
 
 #include "assets/sound_analysis.h"
+#include "support/emulator.h"
+#include "support/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +34,7 @@ std::string makeTempDir() {
 }
 
 int runGenerator(const std::string& arguments) {
-    const std::string command = std::string("\"") + BRAKON_ASSETS_GENERATOR + "\" " + arguments;
+    const std::string command = shellCommandFor(BRAKON_ASSETS_GENERATOR) + " " + arguments;
     return std::system(command.c_str());
 }
 
@@ -38,8 +42,10 @@ class DataFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new std::string(makeTempDir());
-        ASSERT_EQ(runGenerator("--data " + *dir_), 0);
+        generated_ = runGenerator("--data " + *dir_) == 0;
     }
+    // A failed set-up of the suite fails each of its tests (GoogleTest would skip them).
+    void SetUp() override { ASSERT_TRUE(generated_) << "the generator failed to write " << *dir_; }
     static void TearDownTestSuite() {
         fs::remove_all(*dir_);
         delete dir_;
@@ -47,9 +53,11 @@ class DataFiles : public ::testing::Test {
     static std::string path(const std::string& name) { return *dir_ + name; }
 
     static std::string* dir_;
+    static bool generated_;
 };
 
 std::string* DataFiles::dir_ = nullptr;
+bool DataFiles::generated_ = false;
 
 struct Rect {
     const char* name;
@@ -282,6 +290,31 @@ TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
         EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
     }
     fs::remove_all(second);
+}
+
+// The files are the same bytes on every machine and with every compiler: the sums kept beside
+// this test were taken on amd64 and must hold on i386, ARM and s390x too (scripts/cross-test.sh).
+TEST_F(DataFiles, MatchTheChecksumsKeptForEveryMachine) {
+    // The digest is SHA-256's, as sha256sum prints it (its published example).
+    ASSERT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::ifstream sums(BRAKON_DATA_CHECKSUMS);
+    ASSERT_TRUE(sums) << BRAKON_DATA_CHECKSUMS;
+    std::map<std::string, std::string> kept;
+    std::string sum, name;
+    while (sums >> sum >> name) {
+        kept[name] = sum;
+    }
+    std::ostringstream now;
+    for (const char* file : dataFiles) {
+        const std::vector<char> bytes = readBytes(path(file));
+        now << sha256Hex(std::string(bytes.begin(), bytes.end())) << "  " << file << "\n";
+    }
+    for (const char* file : dataFiles) {
+        const std::vector<char> bytes = readBytes(path(file));
+        EXPECT_EQ(sha256Hex(std::string(bytes.begin(), bytes.end())), kept[file])
+            << file << " differs from its checksum; the files as written here:\n"
+            << now.str();
+    }
 }
 
 TEST(ScoreFile, EmptyScoresAreFourZeroBytes) {
