@@ -5,6 +5,7 @@
 #include "game/state.h"
 #include "game/waves.h"
 #include "host/host.h"
+#include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
 
@@ -18,8 +19,6 @@
 namespace {
 
 const char* const windowCaption = "Brakon OS4";
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
 constexpr int screenBitsPerPixel = 16;
 
 // What the four samples are made for.
@@ -69,7 +68,8 @@ int startAndPlay() {
         SDL_SetError("No display to show the game on");
         return failStartUp("Unable to set video mode: ");
     }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBitsPerPixel, SDL_DOUBLEBUF);
+    screen =
+        SDL_SetVideoMode(playfield::width, playfield::height, screenBitsPerPixel, SDL_DOUBLEBUF);
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
     }

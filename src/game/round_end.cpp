@@ -6,6 +6,7 @@
 #include "game/waves.h"
 #include "host/host.h"
 #include "hud/game_over.h"
+#include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
 
@@ -14,13 +15,12 @@
 
 namespace {
 
+// The salvos land among the buildings and tanks of the oil works.
+using playfield::worksSpanX, playfield::worksSpanY, playfield::worksX, playfield::worksY;
+
 constexpr uint32_t sequenceMs = 5000;
 constexpr uint32_t salvoMs = 500;
 constexpr int explosionsPerSalvo = 3;
-
-// The salvos land among the buildings and tanks of the oil works.
-constexpr int worksX = 421, worksSpanX = 203;
-constexpr int worksY = 327, worksSpanY = 35;
 
 void fireSalvo() {
     for (int i = 0; i < explosionsPerSalvo; ++i) {

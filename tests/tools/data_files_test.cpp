@@ -4,6 +4,9 @@
 #include "data_readers.h"
 
 #include "assets/sound_analysis.h"
+#include "hud/hud_layout.h"
+#include "playfield/geometry.h"
+#include "sprites/atlas_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -56,24 +59,29 @@ struct Rect {
     int x, y, w, h;
 };
 
+Rect named(const char* name, atlasLayout::Cell cell) {
+    return {name, cell.x, cell.y, cell.w, cell.h};
+}
+
 // Where the game cuts its sprites from; animated sprites and the digits as single frames.
 const std::vector<Rect>& atlasBoxes() {
+    namespace a = atlasLayout;
     static const std::vector<Rect> boxes = [] {
         std::vector<Rect> list = {
-            {"quitButton", 40, 144, 73, 30},  {"newGameButton", 0, 174, 131, 30},
-            {"throwCursor", 19, 140, 21, 21}, {"bonus", 106, 100, 14, 9},
-            {"crater", 0, 140, 19, 15},       {"grenade", 143, 121, 7, 16},
-            {"grenadeIcon", 120, 100, 9, 21}, {"remains", 106, 120, 8, 9},
-            {"bulletMark", 102, 120, 4, 9},   {"wreck", 78, 120, 24, 9},
-            {"crosshair", 129, 100, 21, 21},  {"gameOver", 0, 0, 150, 100}};
-        for (int f = 0; f < 5; ++f) {
-            list.push_back({"lightEnemy", 78 + 10 * f, 129, 10, 15});
+            named("quitButton", a::quitButton),   named("newGameButton", a::newGameButton),
+            named("throwCursor", a::throwCursor), named("bonus", a::bonus),
+            named("crater", a::crater),           named("grenade", a::grenade),
+            named("grenadeIcon", a::grenadeIcon), named("remains", a::remains),
+            named("bulletMark", a::bulletMark),   named("wreck", a::wreck),
+            named("crosshair", a::crosshair),     named("gameOver", a::gameOver)};
+        for (int f = 0; f < a::lightEnemyFrames; ++f) {
+            list.push_back(named("lightEnemy", a::frameOf(a::lightEnemy, f)));
         }
-        for (int f = 0; f < 2; ++f) {
-            list.push_back({"heavyEnemy", 34 * f, 120, 34, 20});
+        for (int f = 0; f < a::heavyEnemyFrames; ++f) {
+            list.push_back(named("heavyEnemy", a::frameOf(a::heavyEnemy, f)));
         }
-        for (int d = 0; d < 10; ++d) {
-            list.push_back({"digit", 10 * d, 100, 10, 20});
+        for (int d = 0; d < a::digitCount; ++d) {
+            list.push_back(named("digit", a::digitCell(d)));
         }
         return list;
     }();
@@ -111,11 +119,11 @@ bool sameCells(const Image& image, const Rect& a, const Rect& b) {
 
 TEST_F(DataFiles, ImagesHaveTheSizesTheGameDrawsWith) {
     const Image background = readPng(path("background.png"));
-    EXPECT_EQ(background.width, 640);
-    EXPECT_EQ(background.height, 480);
+    EXPECT_EQ(background.width, playfield::width);
+    EXPECT_EQ(background.height, playfield::height);
     const Image atlas = readPng(path("bitmaps.png"));
-    EXPECT_GE(atlas.width, 150);
-    EXPECT_GE(atlas.height, 204);
+    EXPECT_GE(atlas.width, atlasLayout::width);
+    EXPECT_GE(atlas.height, atlasLayout::height);
 }
 
 TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
@@ -182,11 +190,20 @@ TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
         const char* name;
         int x, y, w, h;
     };
-    const Field fields[] = {{"kills", 500, 40, 90, 20},
-                            {"points", 500, 100, 90, 20},
-                            {"best kills", 30, 40, 90, 20},
-                            {"best points", 30, 100, 90, 20},
-                            {"grenade icons", 586, 450, 34, 21}};
+    // A counter's nine digits lie right of its corner; the three grenade icons of a new game
+    // grow leftwards from the first one, with a column to spare on its right.
+    const int digitW = atlasLayout::digitCell(0).w, digitH = atlasLayout::digitStrip.h;
+    const auto counter = [&](const char* name, hudLayout::Corner corner) {
+        return Field{name, corner.x + digitW, corner.y, hudLayout::counterDigits * digitW, digitH};
+    };
+    const atlasLayout::Cell icon = atlasLayout::grenadeIcon;
+    const int iconsX = hudLayout::firstGrenadeIcon.x - 2 * (icon.w + hudLayout::grenadeIconGap);
+    const Field fields[] = {counter("kills", hudLayout::killsCounter),
+                            counter("points", hudLayout::pointsCounter),
+                            counter("best kills", hudLayout::bestKillsCounter),
+                            counter("best points", hudLayout::bestPointsCounter),
+                            {"grenade icons", iconsX, hudLayout::firstGrenadeIcon.y,
+                             hudLayout::firstGrenadeIcon.x + icon.w + 1 - iconsX, icon.h}};
     for (const Field& field : fields) {
         // Only gentle shading: no captions, outlines or objects under the digits and icons.
         EXPECT_LE(spread(background, field.x, field.y, field.w, field.h), 40) << field.name;
@@ -195,7 +212,7 @@ TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
 
 TEST_F(DataFiles, PlumeSourcesAreDarkPipeMouthsOnTheSkyline) {
     const Image background = readPng(path("background.png"));
-    for (const auto& [x, y] : {std::pair{432, 270}, std::pair{541, 275}}) {
+    for (const auto& [x, y] : {playfield::derrickFountain, playfield::tankFountain}) {
         const Pixel mouth = background.at(x, y);
         EXPECT_LT(mouth.r + mouth.g + mouth.b, 150) << "outlet at " << x << "," << y;
         // Directly above the mouth there is no more pipe: the plume leaves from here.
