@@ -58,7 +58,7 @@ bpp-32|src/app/startup.cpp|s/screenBitsPerPixel = 16;/screenBitsPerPixel = 32;/|
 mixer-44100|src/app/startup.cpp|s/audioFrequency = 22050;/audioFrequency = 44100;/|
 mixer-mono|src/app/startup.cpp|s/audioChannels = 2;/audioChannels = 1;/|
 mixer-big-endian|src/app/startup.cpp|s/audioFormat = AUDIO_S16LSB;/audioFormat = AUDIO_S16MSB;/|
-pointer-shown|src/app/startup.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
+pointer-shown|src/game/round_end.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
 caption|src/app/startup.cpp|s/"Brakon OS4"/"Brakon"/|
 no-seed|src/app/startup.cpp|/std::srand/d|
 one-clock-reading|src/app/startup.cpp|s/advanceTime = SDL_GetTicks();/advanceTime = lastTicks;/|

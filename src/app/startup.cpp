@@ -2,6 +2,7 @@
 
 #include "app/frame_loop.h"
 #include "app/shutdown.h"
+#include "game/round_end.h"
 #include "game/state.h"
 #include "game/waves.h"
 #include "host/host.h"
@@ -38,14 +39,10 @@ void prepareFirstGame() {
     loadResources();
     loadBestResults();
     keepResultsOnTheWayOut(saveResultsSoFar);
-    // The game draws its own cursor.
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_BlitSurface(background, nullptr, screen, nullptr);
-    SDL_Flip(screen);
+    resetGame();
+    showPlayfield();
     lastTicks = SDL_GetTicks();
     advanceTime = SDL_GetTicks();
-    roundEndDeadline = 0;
-    burstTime = 0;
     spawnWave();
 }
 

@@ -37,13 +37,6 @@ void fireSalvo() {
     Mix_PlayChannel(-1, explodeSound, 0);
 }
 
-void reloadBackground() {
-    SDL_FreeSurface(background);
-    // Cleared first: if the reload throws, the exit handler must not free the old one again.
-    background = nullptr;
-    background = loadImage("background.png", false);
-}
-
 } // namespace
 
 void updateRoundEnd(uint32_t now) {
@@ -69,6 +62,14 @@ void updateRoundEnd(uint32_t now) {
 }
 
 void newGame() {
+    resetGame();
+    // A fresh copy of the picture wipes every mark of the last round.
+    reloadBackground();
+    showPlayfield();
+    spawnWave();
+}
+
+void resetGame() {
     grenades = startGrenades;
     bonusVisible = 0;
     points = 0;
@@ -77,10 +78,13 @@ void newGame() {
     lightEnemies.clear();
     grenadesInFlight.clear();
     particleSystems.clear();
-    // A fresh copy of the picture wipes every mark of the last round.
-    reloadBackground();
+    roundEndDeadline = 0;
+    burstTime = 0;
+}
+
+void showPlayfield() {
+    // The game draws its own cursor; the game-over screen showed the system's.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_BlitSurface(background, nullptr, screen, nullptr);
     SDL_Flip(screen);
-    spawnWave();
 }

@@ -8,6 +8,7 @@
 
 #include "hud/hud_layout.h"
 #include "playfield/geometry.h"
+#include "resources/data_files.h"
 
 #include <functional>
 #include <optional>

@@ -25,7 +25,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The playfield exactly as it is on disk, in the display format the game uses.
 inline Surface freshBackground() {
-    return Surface(loadImage("background.png", false));
+    return Surface(loadImage(dataFiles::playfield));
 }
 
 // A pixel-for-pixel copy in the display format (the screen and the background both have it).

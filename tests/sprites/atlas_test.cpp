@@ -195,8 +195,7 @@ class DrawingTest : public testing::Test {
         // A colour the atlas is unlikely to use, so that every drawn pixel shows.
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
         // Marks of earlier tests must not leak into this one.
-        SDL_FreeSurface(background);
-        background = loadImage("background.png", false);
+        reloadBackground();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "assets/sound_analysis.h"
 #include "hud/hud_layout.h"
 #include "playfield/geometry.h"
+#include "resources/data_files.h"
 #include "sprites/atlas_layout.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const dataFiles[] = {"background.png",     "bitmaps.png", "singlegunshot.wav",
-                                 "bulletricochet.wav", "explode.wav", "gasp.wav"};
 
 std::string makeTempDir() {
     std::string pattern = (fs::temp_directory_path() / "brakon-data-XXXXXX").string();
@@ -118,16 +116,16 @@ bool sameCells(const Image& image, const Rect& a, const Rect& b) {
 }
 
 TEST_F(DataFiles, ImagesHaveTheSizesTheGameDrawsWith) {
-    const Image background = readPng(path("background.png"));
+    const Image background = readPng(path(dataFiles::playfield.name));
     EXPECT_EQ(background.width, playfield::width);
     EXPECT_EQ(background.height, playfield::height);
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     EXPECT_GE(atlas.width, atlasLayout::width);
     EXPECT_GE(atlas.height, atlasLayout::height);
 }
 
 TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     for (const Rect& r : atlasBoxes()) {
         SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(r.x) + "," +
                      std::to_string(r.y));
@@ -142,7 +140,7 @@ TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
 }
 
 TEST_F(DataFiles, AtlasIsMagentaOutsideTheSprites) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     int strays = 0;
     for (int y = 0; y < atlas.height; ++y) {
         for (int x = 0; x < atlas.width; ++x) {
@@ -155,7 +153,7 @@ TEST_F(DataFiles, AtlasIsMagentaOutsideTheSprites) {
 }
 
 TEST_F(DataFiles, DigitsAndAnimationFramesDifferFromOneAnother) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     const std::vector<Rect>& boxes = atlasBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -185,7 +183,7 @@ int spread(const Image& image, int x0, int y0, int w, int h) {
 }
 
 TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
-    const Image background = readPng(path("background.png"));
+    const Image background = readPng(path(dataFiles::playfield.name));
     struct Field {
         const char* name;
         int x, y, w, h;
@@ -211,7 +209,7 @@ TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
 }
 
 TEST_F(DataFiles, PlumeSourcesAreDarkPipeMouthsOnTheSkyline) {
-    const Image background = readPng(path("background.png"));
+    const Image background = readPng(path(dataFiles::playfield.name));
     for (const auto& [x, y] : {playfield::derrickFountain, playfield::tankFountain}) {
         const Pixel mouth = background.at(x, y);
         EXPECT_LT(mouth.r + mouth.g + mouth.b, 150) << "outlet at " << x << "," << y;
@@ -227,10 +225,10 @@ struct SampleExpectation {
     double maxSeconds;
 };
 
-const SampleExpectation samples[] = {{"singlegunshot.wav", 0.05, 0.4},
-                                     {"bulletricochet.wav", 0.3, 0.7},
-                                     {"explode.wav", 1.2, 2.0},
-                                     {"gasp.wav", 0.15, 0.6}};
+const SampleExpectation samples[] = {{dataFiles::shotSample, 0.05, 0.4},
+                                     {dataFiles::ricochetSample, 0.3, 0.7},
+                                     {dataFiles::explosionSample, 1.2, 2.0},
+                                     {dataFiles::gaspSample, 0.15, 0.6}};
 
 int peak(const Wave& wave) {
     int loudest = 0;
@@ -257,7 +255,8 @@ TEST_F(DataFiles, SamplesArePcmAtTheMixerRateWithoutClipping) {
 }
 
 TEST_F(DataFiles, GunshotIsQuieterThanTheExplosion) {
-    EXPECT_LT(peak(readWav(path("singlegunshot.wav"))), peak(readWav(path("explode.wav"))));
+    EXPECT_LT(peak(readWav(path(dataFiles::shotSample))),
+              peak(readWav(path(dataFiles::explosionSample))));
 }
 
 assets::SoundFigures figuresOf(const Wave& wave) {
@@ -282,20 +281,20 @@ TEST_F(DataFiles, SamplesAreHeardOnSmallSpeakers) {
 
 TEST_F(DataFiles, GunshotCracksAndTheGaspIsACry) {
     // A crack rather than a pop: the bulk of the shot lies above 1 kHz.
-    EXPECT_GT(shareAbove(figuresOf(readWav(path("singlegunshot.wav"))), 2), 0.5);
+    EXPECT_GT(shareAbove(figuresOf(readWav(path(dataFiles::shotSample))), 2), 0.5);
     // A voice with a pitch, not the noise of a breath.
-    EXPECT_GT(figuresOf(readWav(path("gasp.wav"))).voicing, 0.6);
+    EXPECT_GT(figuresOf(readWav(path(dataFiles::gaspSample))).voicing, 0.6);
 }
 
 TEST_F(DataFiles, GunshotStrikesNoLouderThanTheExplosion) {
-    EXPECT_LT(figuresOf(readWav(path("singlegunshot.wav"))).loudestRms,
-              figuresOf(readWav(path("explode.wav"))).loudestRms);
+    EXPECT_LT(figuresOf(readWav(path(dataFiles::shotSample))).loudestRms,
+              figuresOf(readWav(path(dataFiles::explosionSample))).loudestRms);
 }
 
 TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
     const std::string second = makeTempDir();
     ASSERT_EQ(runGenerator("--data " + second), 0);
-    for (const char* name : dataFiles) {
+    for (const char* name : dataFiles::all) {
         EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
     }
     fs::remove_all(second);
