@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "resources/resources.h"
 #include "support/game_state.h"
+#include "support/pixels.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -18,37 +19,15 @@
 #include <memory>
 #include <vector>
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 // The playfield exactly as it is on disk, in the display format the game uses.
-inline Surface freshBackground() {
-    return Surface(loadImage("background.png", false));
-}
-
-// A pixel-for-pixel copy in the display format (the screen and the background both have it).
-inline Surface copyOf(SDL_Surface* surface) {
-    return Surface(SDL_DisplayFormat(surface));
+inline SurfacePtr freshBackground() {
+    return SurfacePtr(loadImage("background.png", false));
 }
 
 // Draws one atlas cell the way every sprite of the game is drawn: colour-keyed, clipped.
 inline void blitCell(SDL_Surface* target, SDL_Rect cell, int x, int y) {
     SDL_Rect destination{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(spriteSheet, &cell, target, &destination);
-}
-
-inline long differingPixels(SDL_Surface* a, SDL_Surface* b) {
-    long count = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            if (!(pixelAt(a, x, y) == pixelAt(b, x, y))) {
-                ++count;
-            }
-        }
-    }
-    return count;
 }
 
 inline bool playingOn(int channel, Mix_Chunk* sample) {
@@ -150,8 +129,8 @@ class GameTest : public ::testing::Test {
 
     // The unmarked playfield with the given stamps, each drawn from its cell as the atlas layout
     // places it, so that a wrong cell size in the game does not agree with itself.
-    Surface withStamps(const std::vector<Stamp>& stamps) const {
-        Surface want = copyOf(fresh.get());
+    SurfacePtr withStamps(const std::vector<Stamp>& stamps) const {
+        SurfacePtr want = snapshot(fresh.get());
         for (const Stamp& stamp : stamps) {
             blitCell(want.get(), layoutCell(stamp.cell), stamp.at.x, stamp.at.y);
         }
@@ -159,5 +138,5 @@ class GameTest : public ::testing::Test {
     }
 
     // The unmarked playfield, to build expected pictures from.
-    Surface fresh;
+    SurfacePtr fresh;
 };

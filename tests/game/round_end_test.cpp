@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
+#include "support/events.h"
 #include "support/played_samples.h"
 
 #include <vector>
@@ -16,32 +17,6 @@ constexpr uint32_t sequenceEnd = breachFrame + 5000;
 
 // Where the player releases the mouse over the panel's new-game button.
 constexpr int newGameX = 300, newGameY = 315;
-
-void pushButtonRelease(int x, int y) {
-    SDL_Event event{};
-    event.button.type = SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
-
-void pushEscape() {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&event);
-}
-
-// So that a game-over screen that ignores the click ends the wait (as a quit) instead of
-// hanging the test.
-void pushQuitBackstop() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
 
 size_t fountainsRunning() {
     size_t count = 0;
@@ -114,9 +89,9 @@ TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
         }
     }
     // Wreck, crater, wreck, each at its own offset from its burst.
-    Surface want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
-                               {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
-                               {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
+    SurfacePtr want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
+                                  {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
+                                  {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
     EXPECT_EQ(differingPixels(background, want.get()), 0);
     EXPECT_EQ(channelsPlaying(explodeSound), 1);
     EXPECT_EQ(channelsPlayingAnything(), 1);
@@ -172,7 +147,7 @@ TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
     EXPECT_EQ(fountainsRunning(), 2u);
 
     // At the deadline itself the sequence still runs; a game-over screen would take the Escape.
-    pushEscape();
+    push(keyDown(SDLK_ESCAPE));
     updateRoundEnd(sequenceEnd);
     EXPECT_EQ(running, 1);
     EXPECT_EQ(roundOver, 1);
@@ -191,8 +166,9 @@ TEST_F(RoundEndTest, QuitOnTheGameOverScreenLeavesTheRoundAsItWas) {
     bonusY = 380;
     updateRoundEnd(breachFrame);
 
-    pushEscape();
-    pushButtonRelease(newGameX, newGameY); // would start a new game if the Escape were lost
+    push(keyDown(SDLK_ESCAPE));
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX,
+                  newGameY)); // would start a new game if the Escape were lost
     updateRoundEnd(sequenceEnd + 1);
 
     EXPECT_EQ(running, 0);
@@ -234,8 +210,10 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     updateRoundEnd(breachFrame + 600);
     ASSERT_GT(differingPixels(background, fresh.get()), 0);
 
-    pushButtonRelease(newGameX, newGameY);
-    pushQuitBackstop();
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX, newGameY));
+    // So that a game-over screen that ignores the click ends the wait (as a quit) instead of
+    // hanging the test.
+    push(quitEvent());
     const uint32_t before = SDL_GetTicks();
     updateRoundEnd(sequenceEnd + 1);
 

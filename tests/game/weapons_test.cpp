@@ -41,7 +41,7 @@ void expectSilence() {
 class WeaponsTest : public GameTest {
   protected:
     void expectBackground(const std::vector<Stamp>& stamps) {
-        Surface want = withStamps(stamps);
+        SurfacePtr want = withStamps(stamps);
         if (!stamps.empty()) {
             ASSERT_GT(differingPixels(want.get(), fresh.get()), 0) << "stamp invisible here";
         }
@@ -430,9 +430,9 @@ TEST_F(GrenadeTest, GrenadeInFlightIsDrawnAtItsRoundedPosition) {
         SDL_BlitSurface(background, nullptr, screen, nullptr);
         grenadesInFlight = {{c.x, c.y, 0.0f, 0.0f, 400}};
         updateGrenades(0.0f);
-        Surface want = copyOf(background);
+        SurfacePtr want = snapshot(background);
         blitCell(want.get(), grenadeRect, c.drawX, c.drawY);
-        Surface wrong = copyOf(background);
+        SurfacePtr wrong = snapshot(background);
         blitCell(wrong.get(), grenadeRect, c.wrongX, c.wrongY);
         ASSERT_GT(differingPixels(want.get(), wrong.get()), 0);
         EXPECT_EQ(differingPixels(screen, want.get()), 0);
@@ -443,16 +443,16 @@ TEST_F(GrenadeTest, GrenadeInFlightIsDrawnAtItsRoundedPosition) {
 // the explosion show where it came down. The one still falling beside it is drawn.
 TEST_F(GrenadeTest, GrenadeIsNotDrawnInTheFrameItLands) {
     SDL_BlitSurface(background, nullptr, screen, nullptr);
-    Surface before = copyOf(screen);
+    SurfacePtr before = snapshot(screen);
     grenadesInFlight = {{150.0f, 419.5f, 0.0f, 0.0f, 420}, {300.0f, 100.0f, 0.0f, 0.0f, 420}};
     updateGrenades(1.0f);
     ASSERT_EQ(grenadesInFlight.size(), 1u);
     ASSERT_EQ(grenadesInFlight.front().y, 100.0f + 9.81f);
 
-    Surface want = copyOf(before.get());
+    SurfacePtr want = snapshot(before.get());
     blitCell(want.get(), grenadeRect, 300, 110);
     for (const Point& flash : {Point{150, 420}, Point{150, 429}}) {
-        Surface flashed = copyOf(want.get());
+        SurfacePtr flashed = snapshot(want.get());
         blitCell(flashed.get(), grenadeRect, flash.x, flash.y);
         ASSERT_GT(differingPixels(flashed.get(), want.get()), 0) << "a grenade there is invisible";
     }
@@ -574,7 +574,7 @@ TEST_F(BonusTest, DrawnOnlyWhileVisible) {
 
     bonusVisible = 1;
     drawBonus();
-    Surface want = copyOf(background);
+    SurfacePtr want = snapshot(background);
     blitCell(want.get(), bonusRect, 200, 380);
     ASSERT_GT(differingPixels(want.get(), background), 0);
     EXPECT_EQ(differingPixels(screen, want.get()), 0);

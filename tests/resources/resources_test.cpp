@@ -212,12 +212,12 @@ TEST_F(ResourcesTest, ABareNameInTheCurrentDirectoryLoadsSilently) {
 
 TEST_F(ResourcesTest, MagentaIsTransparentOnlyWithTheColourKey) {
     writeFile("keyed.png", pngOfRow({magenta, red, teal, magenta}));
-    const Rgb fill = screenColour(16, 96, 200);
+    const Rgb fill = storedColour(screen, {16, 96, 200});
     struct Case {
         bool colourKey;
         Rgb shownForMagenta;
     };
-    for (const Case& c : {Case{true, fill}, Case{false, screenColour(255, 0, 255)}}) {
+    for (const Case& c : {Case{true, fill}, Case{false, storedColour(screen, {255, 0, 255})}}) {
         SCOPED_TRACE(c.colourKey ? "sprite sheet" : "background");
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
         const SurfacePtr image = loadQuietly("keyed.png", c.colourKey);
@@ -225,8 +225,8 @@ TEST_F(ResourcesTest, MagentaIsTransparentOnlyWithTheColourKey) {
         SDL_Rect at{10, 20, 0, 0};
         SDL_BlitSurface(image.get(), nullptr, screen, &at);
         EXPECT_EQ(pixelAt(screen, 10, 20), c.shownForMagenta);
-        EXPECT_EQ(pixelAt(screen, 11, 20), screenColour(red.r, red.g, red.b));
-        EXPECT_EQ(pixelAt(screen, 12, 20), screenColour(teal.r, teal.g, teal.b));
+        EXPECT_EQ(pixelAt(screen, 11, 20), storedColour(screen, red));
+        EXPECT_EQ(pixelAt(screen, 12, 20), storedColour(screen, teal));
         EXPECT_EQ(pixelAt(screen, 13, 20), c.shownForMagenta);
     }
     // The game's own two pictures are loaded the same way.
