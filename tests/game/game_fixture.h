@@ -1,6 +1,6 @@
 // What the gameplay tests share: a round put back to its starting values before every test, a
 // freshly loaded playfield picture, a silent mixer, and small helpers that compare whole surfaces
-// and look at what the mixer is playing.
+// and check the samples the game started.
 #pragma once
 
 #include "fx/particles.h"
@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "support/game_state.h"
 #include "support/pixels.h"
+#include "support/played_samples.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -30,22 +31,27 @@ inline void blitCell(SDL_Surface* target, SDL_Rect cell, int x, int y) {
     SDL_BlitSurface(spriteSheet, &cell, target, &destination);
 }
 
-inline bool playingOn(int channel, Mix_Chunk* sample) {
-    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sample;
-}
+// The gunshot has a channel of its own, so that each shot cuts off the one before; every other
+// sample takes whichever channel is free.
+constexpr int gunshotChannel = 1;
+constexpr int anyFreeChannel = -1;
 
-// How many channels are playing the sample right now.
-inline int channelsPlaying(Mix_Chunk* sample) {
-    int count = 0;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        count += playingOn(channel, sample) ? 1 : 0;
-    }
-    return count;
-}
+// A sample the rules start: which one, on which channel. Each is played once, with no time limit.
+// The sample is named by the game's variable, which holds it once the samples are loaded.
+struct Start {
+    Mix_Chunk* const* sample;
+    int channel;
+};
 
-inline int channelsPlayingAnything() {
-    return Mix_Playing(-1);
-}
+inline const Start gunshot{&shotSound, gunshotChannel};
+inline const Start gasp{&gaspSound, anyFreeChannel};
+inline const Start ricochet{&ricochetSound, anyFreeChannel};
+inline const Start explosion{&explodeSound, anyFreeChannel};
+
+// The game started exactly these samples since the test began (or last forgot them), in this
+// order, each once and in full, and each is still heard: the mixer took every one, the gunshot
+// on its own channel, and nothing started later took the channel of a sample on a free one.
+void expectStarts(const std::vector<Start>& want);
 
 // The game's random coordinate rule worked out by hand from one rand() value: single precision
 // throughout, then truncated toward zero.
@@ -120,6 +126,7 @@ class GameTest : public ::testing::Test {
         Mix_HaltChannel(-1);
         flushEvents();
         std::srand(seed);
+        forgetSampleStarts();
     }
 
     void TearDown() override {

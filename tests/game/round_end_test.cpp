@@ -6,7 +6,6 @@
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
 #include "support/events.h"
-#include "support/played_samples.h"
 
 #include <vector>
 
@@ -93,8 +92,7 @@ TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
                                   {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
                                   {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
     EXPECT_EQ(differingPixels(background, want.get()), 0);
-    EXPECT_EQ(channelsPlaying(explodeSound), 1);
-    EXPECT_EQ(channelsPlayingAnything(), 1);
+    expectStarts({explosion});
 }
 
 TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
@@ -110,12 +108,16 @@ TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.now);
-        Mix_HaltChannel(-1);
+        forgetSampleStarts();
         const size_t before = salvosFired();
         updateRoundEnd(frame.now);
         EXPECT_EQ(salvosFired(), frame.salvos);
         EXPECT_EQ(burstTime, frame.nextBurst);
-        EXPECT_EQ(channelsPlaying(explodeSound), frame.salvos > before ? 1 : 0);
+        if (frame.salvos > before) {
+            expectStarts({explosion});
+        } else {
+            expectStarts({});
+        }
         EXPECT_EQ(fountainsRunning(), 2u);
     }
 }
@@ -126,17 +128,12 @@ TEST_F(RoundEndTest, EachSalvoPlaysTheExplosionOnceOnAnyFreeChannel) {
         SCOPED_TRACE(salvo);
         forgetSampleStarts();
         updateRoundEnd(salvo);
-        ASSERT_EQ(sampleStarts().size(), 1u);
-        const SampleStart& start = sampleStarts().front();
-        EXPECT_EQ(start.sample, explodeSound);
-        EXPECT_EQ(start.channel, -1);
-        EXPECT_EQ(start.loops, 0) << "played more than once";
-        EXPECT_EQ(start.ticks, -1) << "cut short";
+        expectStarts({explosion});
     }
     // No salvo, no sound.
     forgetSampleStarts();
     updateRoundEnd(breachFrame + 600);
-    EXPECT_TRUE(sampleStarts().empty());
+    expectStarts({});
 }
 
 TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
