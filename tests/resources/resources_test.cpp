@@ -7,7 +7,7 @@
 #include "resources/resources.h"
 
 #include <gtest/gtest.h>
-
+#include <png.h>
 #include <sys/stat.h>
 
 #include <stdexcept>
@@ -18,63 +18,26 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// ---- a minimal PNG writer: 8-bit RGB, one stored (uncompressed) deflate block ----------------
-
-uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-uint32_t adler32(const Bytes& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
-void putBigEndian(Bytes& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-void putChunk(Bytes& png, const char* type, const Bytes& data) {
-    putBigEndian(png, static_cast<uint32_t>(data.size()));
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    png.insert(png.end(), typed.begin(), typed.end());
-    putBigEndian(png, crc32(typed.data(), typed.size()));
-}
-
-// A picture of one row; small enough for a single stored block.
+// A picture of one row, 8-bit RGB, as libpng encodes it.
 Bytes pngOfRow(const std::vector<Rgb>& row) {
-    Bytes raw{0}; // filter type "none"
+    Bytes pixels;
     for (const Rgb& c : row) {
-        raw.insert(raw.end(), {c.r, c.g, c.b});
+        pixels.insert(pixels.end(), {c.r, c.g, c.b});
     }
-    Bytes zlib{0x78, 0x01, 0x01}; // zlib header, then a final stored block
-    const auto size = static_cast<uint16_t>(raw.size());
-    zlib.insert(zlib.end(), {uint8_t(size & 0xff), uint8_t(size >> 8), uint8_t(~size & 0xff),
-                             uint8_t((~size >> 8) & 0xff)});
-    zlib.insert(zlib.end(), raw.begin(), raw.end());
-    putBigEndian(zlib, adler32(raw));
-
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    putBigEndian(header, static_cast<uint32_t>(row.size()));
-    putBigEndian(header, 1);
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", zlib);
-    putChunk(png, "IEND", {});
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(row.size());
+    image.height = 1;
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    Bytes png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    png.resize(size);
     return png;
 }
 
