@@ -17,8 +17,8 @@
 #   scripts/debian-clean-root.sh all [RELEASE...]   all three for each release (default 12 13),
 #       and a summary with the times
 #
-# RELEASE is 12 (bookworm) or 13 (trixie). DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES are handed
-# to the builds (nocheck leaves the tests out).
+# RELEASE is 12 (bookworm) or 13 (trixie). DEB_BUILD_OPTIONS (default parallel=4) and
+# DEB_BUILD_PROFILES are handed to the builds (nocheck leaves the tests out).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -35,6 +35,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 now() { date +%s; }
+DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-parallel=4}
 
 # Makes a fresh root of release $1, runs the shell commands $2 in it as root with the files
 # named after them copied into /srv/in, copies its /srv/out into directory $3 and throws the
@@ -72,7 +73,7 @@ in_fresh_root() {
         return $status
     fi
     status=$(cat "$root_out/status")
-    mv "$root_out/root.log" "$root_out/$root_log"
+    [ "$root_log" = root.log ] || mv "$root_out/root.log" "$root_out/$root_log"
     [ "$status" -eq 0 ] || echo "failed in the fresh root ($status): $(tail -n 40 "$root_out/$root_log")" >&2
     return "$status"
 }
