@@ -6,7 +6,7 @@
 #
 #   scripts/debian-clean-root.sh build RELEASE [OUT]   the source package and the binary packages
 #       built from a clean checkout of HEAD as an ordinary user, with build-essential and exactly
-#       the Build-Depends installed (apt-get build-dep), then lintian --pedantic on them all;
+#       the Build-Depends installed (apt-get build-dep), then lintian (scripts/lintian.sh) on them;
 #       everything lands in OUT (default build-debian/RELEASE)
 #   scripts/debian-clean-root.sh autopkgtest RELEASE [OUT]   debian/tests run with autopkgtest on
 #       the packages of OUT in another fresh root (the null runner inside it)
@@ -106,21 +106,10 @@ runuser -u "$1" -- env -i HOME=/home/$1 PATH=/usr/bin:/bin TZ="$4" LC_ALL="$5" \
     sh -c 'umask $6 && exec dpkg-buildpackage -us -uc' > /srv/out/build.log 2>&1 ||
     { tail -n 60 /srv/out/build.log; exit 1; }
 cp ../brakon*_$version* /srv/out/
-chown "$2" /srv/out/build.log
-COMMANDS
-}
-
-# lintian as Debian's archive runs it, with its pedantic and informational tags, on the source
-# package and the binary packages. Installed after the build, so that the build had nothing but
-# its Build-Depends.
-lintian_commands() {
-    cat << 'COMMANDS'
-chown -R "$(stat -c %u /srv/out/build.log)" /srv/out
+# lintian, installed only now, so that the build had nothing but its Build-Depends.
 apt-get install -y --no-install-recommends lintian
-cd /srv/out
-runuser -u "$(stat -c %U /srv/out/build.log)" -- lintian --pedantic --display-info --display-experimental --show-overrides \
-    --fail-on error,warning,info,pedantic ./*.changes > /srv/out/lintian.txt 2>&1 ||
-    { cat /srv/out/lintian.txt; exit 1; }
+chown -R "$2:$2" /srv/out
+runuser -u "$1" -- scripts/lintian.sh /srv/out/brakon_${version}_*.changes
 COMMANDS
 }
 
@@ -134,15 +123,14 @@ build() {
     export_head "$build_out/source.tar"
     leak "$build_out/source.tar"
     in_fresh_root "$2" "$(build_commands "${4:-builder}" "${5:-2001}" "${6:-/build/brakon}" \
-        "${7:-UTC}" "${8:-C.UTF-8}" "${9:-022}")
-$(lintian_commands)" "$build_out" root.log "$build_out/source.tar" || return 1
+        "${7:-UTC}" "${8:-C.UTF-8}" "${9:-022}")" "$build_out" root.log "$build_out/source.tar" || return 1
     rm "$build_out/source.tar"
     # dpkg-source has nothing to warn about in a clean checkout.
     if grep -E '^dpkg-source: warning' "$build_out/build.log"; then
         echo "dpkg-source warned" >&2
         return 1
     fi
-    cat "$build_out/lintian.txt"
+    cat "$build_out"/*.changes.lintian
     echo "built in a fresh Debian $2 root, lintian clean: $(cd "$build_out" && ls brakon*_$version*)"
 }
 

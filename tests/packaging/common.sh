@@ -94,11 +94,11 @@ debian_system() {
             # shellcheck disable=SC2046
             mmdebstrap --variant=apt --mode=root --quiet --include="$(cat "$1.packages")" \
                 $(for settings in $(mirror_apt_settings); do printf ' --aptopt=%s' "$settings"; done) \
-                "$VERSION_CODENAME" "$cached.new" \
+                "$VERSION_CODENAME" "$cached.new.tar" \
                 $(mirror_sources "$VERSION_CODENAME" "$roots/sources.$$") > "$1.mmdebstrap.log" 2>&1 ||
                 { rm -rf "$roots/sources.$$"; fail "mmdebstrap: $(tail -n 30 "$1.mmdebstrap.log")"; }
             rm -rf "$roots/sources.$$"
-            mv "$cached.new" "$cached"
+            mv "$cached.new.tar" "$cached"
             cp "$1.packages" "$cached.packages"
         fi
         tar -C "$1" --numeric-owner -xpf "$cached"

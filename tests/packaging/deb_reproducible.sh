@@ -32,6 +32,7 @@ printf '%s\n' "ar $ar_time" "ctrl-tarfile $tar_time" "fsys-tarfile $tar_time" |
 # dpkg-buildpackage builds it.
 set -- "$DEB_DIR"/brakon_*.dsc
 [ $# -eq 1 ] || fail "no single source package: $*"
+mkdir -p "$WORK/an/other"
 dpkg-source --no-check -x "$1" "$WORK/an/other/tree" > "$WORK/unpack.log" 2>&1 ||
     fail "dpkg-source -x: $(cat "$WORK/unpack.log")"
 (
