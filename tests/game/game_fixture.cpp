@@ -26,6 +26,14 @@ const std::vector<SystemLook> explosionLook = {
     {{232, 56, 0, 0}, 40}, {{225, 235, 0, 0}, 40}, {{225, 0, 0, 0}, 100}};
 const std::vector<SystemLook> fountainsLook = {{{95, 74, 40, 0}, 250}, {{90, 70, 45, 0}, 250}};
 
+const char* nameOf(Mix_Chunk* sample) {
+    return sample == shotSound       ? "gunshot"
+           : sample == gaspSound     ? "gasp"
+           : sample == ricochetSound ? "ricochet"
+           : sample == explodeSound  ? "explosion"
+                                     : "another sample";
+}
+
 } // namespace
 
 SDL_Rect layoutCell(const SDL_Rect& cell) {
@@ -103,4 +111,24 @@ testing::AssertionResult tellsApart(int xDraw, int yDraw, CoordRule x, CoordRule
     }
     return testing::AssertionFailure()
            << "the seed gives (" << wantX << ", " << wantY << ") also with" << same.str();
+}
+
+void expectStarts(const std::vector<Start>& want) {
+    const std::vector<SampleStart>& got = sampleStarts();
+    ASSERT_EQ(got.size(), want.size()) << "samples started";
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "sample " << i << ", " << nameOf(*want[i].sample));
+        EXPECT_STREQ(nameOf(got[i].sample), nameOf(*want[i].sample));
+        EXPECT_EQ(got[i].channel, want[i].channel);
+        EXPECT_EQ(got[i].loops, 0) << "played more than once";
+        EXPECT_EQ(got[i].ticks, -1) << "cut short";
+        EXPECT_GE(got[i].playedOn, 0) << "the mixer refused it";
+        if (want[i].channel != anyFreeChannel) {
+            EXPECT_EQ(got[i].playedOn, want[i].channel);
+            continue;
+        }
+        for (size_t later = i + 1; later < got.size(); ++later) {
+            EXPECT_NE(got[later].playedOn, got[i].playedOn) << "cut off by sample " << later;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "data_readers.h"
 
 #include "assets/sound_analysis.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,9 @@ namespace fs = std::filesystem;
 const char* const dataFiles[] = {"background.png",     "bitmaps.png", "singlegunshot.wav",
                                  "bulletricochet.wav", "explode.wav", "gasp.wav"};
 
-std::string makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "brakon-data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    return pattern + "/";
+// A scratch directory's name as the generator takes it: ending in its "/".
+std::string prefixOf(const ScratchDir& dir) {
+    return dir.path().string() + "/";
 }
 
 int runGenerator(const std::string& arguments) {
@@ -37,19 +35,16 @@ int runGenerator(const std::string& arguments) {
 class DataFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new std::string(makeTempDir());
-        ASSERT_EQ(runGenerator("--data " + *dir_), 0);
+        dir_ = new ScratchDir("brakon-data");
+        ASSERT_EQ(runGenerator("--data " + prefixOf(*dir_)), 0);
     }
-    static void TearDownTestSuite() {
-        fs::remove_all(*dir_);
-        delete dir_;
-    }
-    static std::string path(const std::string& name) { return *dir_ + name; }
+    static void TearDownTestSuite() { delete dir_; }
+    static std::string path(const std::string& name) { return prefixOf(*dir_) + name; }
 
-    static std::string* dir_;
+    static ScratchDir* dir_;
 };
 
-std::string* DataFiles::dir_ = nullptr;
+ScratchDir* DataFiles::dir_ = nullptr;
 
 struct Rect {
     const char* name;
@@ -276,24 +271,24 @@ TEST_F(DataFiles, GunshotStrikesNoLouderThanTheExplosion) {
 }
 
 TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
-    const std::string second = makeTempDir();
+    const ScratchDir scratch("brakon-data");
+    const std::string second = prefixOf(scratch);
     ASSERT_EQ(runGenerator("--data " + second), 0);
     for (const char* name : dataFiles) {
         EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
     }
-    fs::remove_all(second);
 }
 
 TEST(ScoreFile, EmptyScoresAreFourZeroBytes) {
-    const std::string dir = makeTempDir();
+    const ScratchDir scratch("brakon-data");
+    const std::string dir = prefixOf(scratch);
     ASSERT_EQ(runGenerator("--empty-scores " + dir + "sub/brakon.scores"), 0);
     EXPECT_EQ(readBytes(dir + "sub/brakon.scores"), std::vector<char>(4, '\0'));
-    fs::remove_all(dir);
 }
 
 TEST(ScoreFile, MissingScoresAreCreatedButExistingOnesKept) {
-    const std::string dir = makeTempDir();
-    const std::string scores = dir + "brakon.scores";
+    const ScratchDir scratch("brakon-data");
+    const std::string scores = prefixOf(scratch) + "brakon.scores";
     ASSERT_EQ(runGenerator("--scores-if-missing " + scores), 0);
     EXPECT_EQ(readBytes(scores), std::vector<char>(4, '\0'));
 
@@ -301,7 +296,6 @@ TEST(ScoreFile, MissingScoresAreCreatedButExistingOnesKept) {
     std::ofstream(scores, std::ios::binary).write(played.data(), 4);
     ASSERT_EQ(runGenerator("--scores-if-missing " + scores), 0);
     EXPECT_EQ(readBytes(scores), played);
-    fs::remove_all(dir);
 }
 
 TEST(Generator, RejectsUnknownOptions) {
