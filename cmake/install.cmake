@@ -37,7 +37,7 @@ else()
 endif()
 
 # The launcher, the game and its data. Installed this way nothing is setgid, and the launcher
-# just starts the game; a package makes it setgid (cmake/deb-setgid.cmake).
+# just starts the game; a package makes it setgid (the postinst of debian/).
 install(TARGETS brakon_launcher RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
 install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_GAMEDIR})
 install(FILES ${BRAKON_DATA_FILES} DESTINATION ${BRAKON_DATA_DESTINATION})

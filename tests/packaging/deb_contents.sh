@@ -4,7 +4,8 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 deb="$DEB_DIR/brakon.deb"
-SCORE_DIR=$(cache_value BRAKON_DEB_SCORE_DIR)
+SCORE_DIR=$(package_score_dir "$deb")
+[ -n "$SCORE_DIR" ] || fail "the package's data directory has no link to a shared score file"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -50,12 +51,16 @@ done
 grep -q -F " .${DATA_DIR}brakon.scores -> $SCORE_DIR/brakon.scores" "$WORK/contents.txt" ||
     fail "the package does not link ${DATA_DIR}brakon.scores to $SCORE_DIR/brakon.scores"
 grep -q -E "^d.* \.$SCORE_DIR/\$" "$WORK/contents.txt" || fail "the package has no $SCORE_DIR"
-# The launcher players start is setgid games, to open the shared score file (it gives the group
-# up before it starts the game); the game is an ordinary program.
-grep -q -E "^-rwxr-sr-x root/games .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
-    fail "the launcher is not root:games 2755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
+# Built without root, the package holds root's files alone, none of them setuid or setgid: the
+# postinst makes the launcher that players start setgid games, to open the shared score file (it
+# gives the group up before it starts the game); the game is an ordinary program. deb_upgrade
+# and deb_shared_scores check the installed modes.
+grep -q -E "^-rwxr-xr-x root/root .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
+    fail "the launcher is not root:root 755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
 grep -q -E "^-rwxr-xr-x root/root .* \.$gamedir/brakon\$" "$WORK/contents.txt" ||
     fail "the game is not root:root 755: $(grep -F "$gamedir/brakon" "$WORK/contents.txt")"
+grep -v -E '^[-dl][rwx-]{9} root/root ' "$WORK/contents.txt" &&
+    fail "the package holds files that are not root's, or setuid or setgid"
 # The licence is the copyright file's; Debian wants no second copy.
 grep -q -F "/doc/brakon/LICENSE" "$WORK/contents.txt" && fail "the package ships LICENSE twice"
 
@@ -68,6 +73,10 @@ data_dir=$(help_data_dir "$WORK/root$gamedir/brakon")
 # dependencies, at the version it names.
 launcher="$WORK/root$bindir/brakon"
 game="$WORK/root$gamedir/brakon"
+# Every library a program needs runs its constructors before main: the launcher, which runs with
+# group games, needs the C library alone.
+needed_libraries "$launcher" | grep -q -v -x 'libc\.so\.[0-9.]*' &&
+    fail "the launcher needs more than the C library: $(needed_libraries "$launcher")"
 mkdir -p "$WORK/shlibdeps/debian"
 : > "$WORK/shlibdeps/debian/control"
 (cd "$WORK/shlibdeps" && dpkg-shlibdeps -O "$launcher" "$game" 2>/dev/null) \
