@@ -4,6 +4,7 @@
 #include "game/state.h"
 #include "game/waves.h"
 #include "numbers/single.h"
+#include "playfield/geometry.h"
 #include "playfield/ground.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
@@ -12,6 +13,8 @@
 #include <SDL_mixer.h>
 
 namespace {
+
+using playfield::enemyRowSpan, playfield::firstEnemyRow;
 
 constexpr int anyChannel = -1;
 
