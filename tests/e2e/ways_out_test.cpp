@@ -335,10 +335,11 @@ Played bringTo(const WayOut& way, e2e::Game& game, const e2e::VirtualDisplay* di
     }
     case Moment::PanelWithoutBackground:
         game.copyDataFilesExcept({});
-        EXPECT_FALSE(game.exists("background.png"));
+        EXPECT_FALSE(game.exists(dataFiles::playfield.name));
         game.startPlaying();
         // Everything is loaded; the picture is only read again by a new game.
-        EXPECT_EQ(std::remove(game.path("data/background.png").c_str()), 0);
+        EXPECT_EQ(std::remove(game.path(std::string("data/") + dataFiles::playfield.name).c_str()),
+                  0);
         e2e::parkMouse(game);
         EXPECT_TRUE(e2e::waitForGameOver(game, *display, e2e::kRoundEndDeadline).valid());
         break;
@@ -425,7 +426,7 @@ TEST_P(WayOutTest, EndsWithItsStatusStreamsAndRecord) {
         break;
     }
     if (way.moment == Moment::PanelWithoutBackground) {
-        EXPECT_FALSE(game.exists("background.png"));
+        EXPECT_FALSE(game.exists(dataFiles::playfield.name));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game_fixture.h"
 
 #include "fx/effects.h"
+#include "sprites/atlas.h"
 
 #include <list>
 
@@ -13,10 +14,10 @@ struct LayoutCell {
 
 // The marks' cells in "bitmaps.png".
 constexpr LayoutCell markCells[] = {
-    {"crater", {0, 140, 19, 15}},
-    {"wreck", {78, 120, 24, 9}},
-    {"remains", {106, 120, 8, 9}},
-    {"bullet mark", {102, 120, 4, 9}},
+    {"crater", atlasRect(atlasLayout::crater)},
+    {"wreck", atlasRect(atlasLayout::wreck)},
+    {"remains", atlasRect(atlasLayout::remains)},
+    {"bullet mark", atlasRect(atlasLayout::bulletMark)},
 };
 
 // What each preset builds, read by letting it build its systems at the origin, away from the

@@ -23,7 +23,7 @@
 
 // The playfield exactly as it is on disk, in the display format the game uses.
 inline SurfacePtr freshBackground() {
-    return SurfacePtr(loadImage("background.png", false));
+    return SurfacePtr(loadImage(dataFiles::playfield));
 }
 
 // Draws one atlas cell the way every sprite of the game is drawn: colour-keyed, clipped.

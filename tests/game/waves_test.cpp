@@ -115,10 +115,10 @@ TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
 // --- Drawing and animation ---
 
 constexpr SDL_Rect heavyCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(34 * frame), 120, 34, 20};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::heavyEnemy, frame));
 }
 constexpr SDL_Rect lightCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(78 + 10 * frame), 129, 10, 15};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::lightEnemy, frame));
 }
 
 class DrawEnemiesTest : public GameTest {
