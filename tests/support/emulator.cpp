@@ -32,6 +32,19 @@ std::vector<std::string> throughEmulator(std::vector<std::string> argv) {
     return command;
 }
 
+std::vector<std::string> environmentFor(const std::string& program, std::vector<std::string> env) {
+    if (!underEmulator() || isBuildProgram(program)) {
+        return env;
+    }
+    std::vector<std::string> kept;
+    for (std::string& entry : env) {
+        if (entry.compare(0, 11, "LD_PRELOAD=") != 0) {
+            kept.push_back(std::move(entry));
+        }
+    }
+    return kept;
+}
+
 std::string shellCommandFor(const std::string& program) {
     const std::string quoted = "\"" + program + "\"";
     if (!underEmulator() || !isBuildProgram(program)) {

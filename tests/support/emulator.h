@@ -13,6 +13,11 @@
 // execs the game from its arguments then execs the emulator with the game).
 std::vector<std::string> throughEmulator(std::vector<std::string> argv);
 
+// env without what cannot reach `program` where it is a program of this machine under a cross
+// build: a library of the build's architecture in LD_PRELOAD (the fast clock, sdl12-compat),
+// which the machine's own loader would refuse with a warning on standard error.
+std::vector<std::string> environmentFor(const std::string& program, std::vector<std::string> env);
+
 // The start of a shell command that runs `program`, quoted, through the emulator when it is one
 // of the build's programs.
 std::string shellCommandFor(const std::string& program);
