@@ -8,7 +8,8 @@
 // then these change nothing). A test that starts one of the build's programs itself starts it
 // with these.
 
-// argv with the emulator put before each of its words that is a program of the build: before
+// argv with the emulator put before each of its words that is a program of the build's
+// architecture: before
 // the program itself, and before a program that it is given to start in turn (a wrapper that
 // execs the game from its arguments then execs the emulator with the game).
 std::vector<std::string> throughEmulator(std::vector<std::string> argv);
