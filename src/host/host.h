@@ -1,7 +1,8 @@
 // What the game needs from the machine it runs on, and nothing else: its standard streams,
 // requests to quit (from signals and from the window), the display going away, the end of each
-// frame, and the files it reads and keeps its best results in (host/score_storage.h). The desktop answers in src/host/desktop, a browser page in src/host/browser; the rest of the
-// game calls these without knowing which one it runs on.
+// frame, and the files it reads and keeps its best results in (host/score_storage.h). The desktop
+// answers in src/host/desktop, a browser page in src/host/browser; the rest of the game calls these
+// without knowing which one it runs on.
 #pragma once
 
 #include <SDL.h>

@@ -212,11 +212,7 @@ TEST_F(KeeperTest, RefusesEveryMessageThatIsNotExactlyARequest) {
         {'G', 0xFF, 0xFF, 0xFF, 0xFF, 0}, // a game and a byte more
         {'g', 0xFF, 0xFF, 0xFF, 0xFF},    // no such request
         {'K', 0xFF, 0xFF, 0xFF, 0xFF},    // the keeper's own answer
-        {'R', 0xFF, 0xFF, 0xFF, 0xFF},
-        {'S', 'S'},
-        {'L', 0},
-        {0},
-        {'X'},
+        {'R', 0xFF, 0xFF, 0xFF, 0xFF},    {'S', 'S'}, {'L', 0}, {0}, {'X'},
     };
     keep({0x00, 0x2A, 0x01, 0xA4});
     for (const Bytes& message : refused) {
@@ -583,8 +579,8 @@ TEST_F(GameWithKeeperTest, WithTheSharedFileGoneTheSaveSaysItCannotOpenIt) {
             saveBestResults(13, 900);
         },
         Keeper::fileGoneAfterLoad);
-    EXPECT_EQ(game.out, "kept 1\n" + dataDirMessage("Loading highscores from file") +
-                            "best 13 900\n");
+    EXPECT_EQ(game.out,
+              "kept 1\n" + dataDirMessage("Loading highscores from file") + "best 13 900\n");
     EXPECT_EQ(game.err, "Unable to open highscore file 'brakon.scores' or '" + dataDir +
                             "brakon.scores' for writing.\n");
 }
@@ -618,8 +614,7 @@ class KeeperProcessTest : public KeeperTest {
         const pid_t keeper = fork();
         if (keeper == 0) {
             std::string body = script;
-            char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), body.data(),
-                            nullptr};
+            char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), body.data(), nullptr};
             _exit(keepRecordForGame(*kept, "/bin/sh", argv));
         }
         return keeper;
@@ -677,6 +672,36 @@ TEST_F(KeeperProcessTest, TheGameHoldsTheSocketAndNotTheFile) {
     const std::string fds = text("fds");
     EXPECT_EQ(fds.find(sharedFile), std::string::npos) << fds;
     EXPECT_NE(fds.find("socket:"), std::string::npos) << fds;
+}
+
+// The build tree's game as the keeper's child, ended by a signal sent to the keeper as a
+// player's shell would send it: it loads through the keeper, ends through its save, and the
+// keeper answers that save before it ends with the game's status.
+TEST_F(KeeperProcessTest, TheGameLoadsAndSavesThroughItsKeeperAndEndsAsTheGameDid) {
+    keep({0x00, 0x0C, 0x04, 0xB0});
+    std::fflush(nullptr);
+    const pid_t keeper = fork();
+    if (keeper == 0) {
+        if (!std::freopen("game.out", "w", stdout) || !std::freopen("game.err", "w", stderr)) {
+            _exit(100);
+        }
+        char* argv[] = {const_cast<char*>("brakon"), nullptr};
+        _exit(keepRecordForGame(*kept, BRAKON_BUILD_GAME, argv));
+    }
+    const std::string loaded = dataDirMessage("Loading highscores from file");
+    bool started = false;
+    for (int tries = 0; tries < 6000 && !started; ++tries) {
+        started = text("game.out").find(loaded) != std::string::npos;
+        usleep(10'000);
+    }
+    ASSERT_TRUE(started) << text("game.out") << text("game.err");
+    writeFile(sharedFile, {0x00, 0x2A, 0x01, 0xA4}); // another game's record, stored meanwhile
+    kill(keeper, SIGTERM);
+    const int status = waitFor(keeper);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(text("game.out"), loaded + dataDirMessage("Saving highscores to file"));
+    EXPECT_EQ(text("game.err"), "");
+    EXPECT_EQ(readFile(sharedFile), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
 }
 
 } // namespace

@@ -186,8 +186,8 @@ void reportGame(int socket, unsigned kills, unsigned points, char expected) {
     if (answer.empty() || answer[0] != static_cast<unsigned char>(expected)) {
         fail("the keeper answered the report with '" + hex(answer) + "', not " + expected);
     } else {
-        std::printf("the keeper answered %c to a game of %u kills and %u points\n", expected,
-                    kills, points);
+        std::printf("the keeper answered %c to a game of %u kills and %u points\n", expected, kills,
+                    points);
     }
 }
 

@@ -48,8 +48,8 @@ __attribute__((constructor)) void attack() {
     }
     if (FILE* log = std::fopen(LOG_FILE, "a")) {
         std::fprintf(log, "%s gids %u %u %u regained %d descriptors %d opened %s written %d\n",
-                     program, unsigned(real), unsigned(effective), unsigned(saved), regained,
-                     found, opened >= 0 ? "yes" : std::strerror(openError), written);
+                     program, unsigned(real), unsigned(effective), unsigned(saved), regained, found,
+                     opened >= 0 ? "yes" : std::strerror(openError), written);
         std::fclose(log);
     }
 }

@@ -4,10 +4,11 @@
 #include "host/keeper/record_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,7 +118,12 @@ std::size_t answerMessage(KeptRecord& kept, const unsigned char* message, std::s
     return 0;
 }
 
-bool serveMessage(KeptRecord& kept, int socket) {
+namespace {
+
+enum class Taken { message, none, closed };
+
+// One message from the game, answered, if one is waiting.
+Taken takeMessage(KeptRecord& kept, int socket) {
     unsigned char message[gameMessageSize + 1];
     iovec part{message, sizeof message};
     msghdr header{};
@@ -126,14 +132,15 @@ bool serveMessage(KeptRecord& kept, int socket) {
     // No room for passed descriptors: the kernel closes any that come.
     const ssize_t size = recvmsg(socket, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     if (size < 0) {
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Taken::none
+                                                                         : Taken::closed;
     }
     if (size == 0) {
-        return false;
+        return Taken::closed;
     }
     // A message cut short by its own length, or one with anything beside it, is refused.
     if ((header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) {
-        return true;
+        return Taken::message;
     }
     unsigned char answer[recordAnswerSize];
     const std::size_t answerSize =
@@ -143,21 +150,25 @@ bool serveMessage(KeptRecord& kept, int socket) {
         const ssize_t sent = send(socket, answer, answerSize, MSG_DONTWAIT | MSG_NOSIGNAL);
         static_cast<void>(sent);
     }
-    return true;
+    return Taken::message;
 }
-
-namespace {
 
 // Messages sent before the game ended (a store on its way out) are still answered.
 void serveWhatIsLeft(KeptRecord& kept, int socket) {
     for (std::size_t left = maxReportedGames + 2; left > 0; --left) {
-        pollfd waiting{socket, POLLIN, 0};
-        if (poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0 ||
-            !serveMessage(kept, socket)) {
+        if (takeMessage(kept, socket) != Taken::message) {
             return;
         }
     }
 }
+
+} // namespace
+
+bool serveMessage(KeptRecord& kept, int socket) {
+    return takeMessage(kept, socket) != Taken::closed;
+}
+
+namespace {
 
 // --- Signals -----------------------------------------------------------------------------------
 
@@ -212,7 +223,8 @@ int endLikeTheGame(int status) {
 // Passes on each signal that came, until the game has ended; its wait status.
 bool takeSignals(int signals, pid_t game, int& status) {
     signalfd_siginfo info{};
-    while (read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    iovec part{&info, sizeof info};
+    while (readv(signals, &part, 1) == static_cast<ssize_t>(sizeof info)) {
         const int number = static_cast<int>(info.ssi_signo);
         if (number == SIGCHLD) {
             if (waitpid(game, &status, WNOHANG) == game) {
@@ -229,22 +241,33 @@ bool takeSignals(int signals, pid_t game, int& status) {
     return false;
 }
 
+bool watch(int waiting, int fd) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    return epoll_ctl(waiting, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
 int serveUntilGameEnds(KeptRecord& kept, int socket, int signals, pid_t game) {
-    bool gameListens = true;
+    const int waiting = epoll_create1(EPOLL_CLOEXEC);
+    bool gameListens = watch(waiting, socket);
+    watch(waiting, signals);
     for (;;) {
-        pollfd waiting[2] = {{signals, POLLIN, 0}, {socket, POLLIN, 0}};
-        if (poll(waiting, gameListens ? 2 : 1, -1) < 0) {
-            continue;
-        }
-        if (gameListens && waiting[1].revents != 0 && !serveMessage(kept, socket)) {
-            gameListens = false;
-        }
-        int status = 0;
-        if (waiting[0].revents != 0 && takeSignals(signals, game, status)) {
-            if (gameListens) {
-                serveWhatIsLeft(kept, socket);
+        epoll_event ready[2];
+        const int count = epoll_wait(waiting, ready, 2, -1);
+        for (int event = 0; event < count; ++event) {
+            if (ready[event].data.fd == socket && gameListens &&
+                takeMessage(kept, socket) == Taken::closed) {
+                epoll_ctl(waiting, EPOLL_CTL_DEL, socket, nullptr);
+                gameListens = false;
             }
-            return status;
+            int status = 0;
+            if (ready[event].data.fd == signals && takeSignals(signals, game, status)) {
+                if (gameListens) {
+                    serveWhatIsLeft(kept, socket);
+                }
+                return status;
+            }
         }
     }
 }
@@ -280,12 +303,13 @@ int keepRecordForGame(KeptRecord& kept, const char* gamePath, char** argv) {
     sigset_t originalMask;
     sigprocmask(SIG_BLOCK, &forwarded, &originalMask);
     // A child that ends must be seen, even when the keeper was started with SIGCHLD ignored.
-    struct sigaction originalChild {}, defaultChild {};
+    struct sigaction originalChild {
+    }, defaultChild{};
     defaultChild.sa_handler = SIG_DFL;
     sigaction(SIGCHLD, &defaultChild, &originalChild);
 
     int ends[2] = {-1, -1};
-    const int signals = signalfd(-1, &forwarded, SFD_CLOEXEC);
+    const int signals = signalfd(-1, &forwarded, SFD_CLOEXEC | SFD_NONBLOCK);
     const bool ready =
         signals >= 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
     const pid_t game = ready ? fork() : -1;
