@@ -147,7 +147,7 @@ as_player() {
 
 # Runs the probe as the player against the running game with the checks given.
 probe() {
-    env -i PATH=/usr/bin:/bin chroot "$root" setpriv --reuid=$player --regid=$player \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$root" setpriv --reuid=$player --regid=$player \
         --clear-groups "$probe_dir/keeper_probe" "$game" "$child" "$SCORE_DIR/brakon.scores" "$@"
 }
 
