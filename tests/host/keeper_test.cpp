@@ -41,6 +41,9 @@ using Bytes = std::vector<uint8_t>;
 std::string watchedFile;
 bool lockWasFreeAtWrite = false;
 long cutFirstWriteAfter = -1;
+// And the file-size limit may be lowered to this many bytes just before a write, as a limit set
+// on the running keeper would be.
+long limitBeforeWrite = -1;
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t, off64_t);
 
@@ -55,6 +58,10 @@ ssize_t watchedWrite(int fd, const void* bytes, size_t size, off64_t offset) {
         if (other >= 0) {
             close(other);
         }
+    }
+    if (limitBeforeWrite >= 0) {
+        const rlimit lowered{static_cast<rlim_t>(limitBeforeWrite), RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &lowered);
     }
     if (cutFirstWriteAfter >= 0 && size > static_cast<size_t>(cutFirstWriteAfter)) {
         const auto cut = static_cast<size_t>(cutFirstWriteAfter);
@@ -401,6 +408,26 @@ TEST_F(KeeperTest, UnderAFileSizeLimitTheRecordIsWrittenWholeOrNotAtAll) {
                             "Saving highscores to file 'brakon.scores'\n");
         EXPECT_EQ(game.err, limit < 4 ? "Error occurred while writing highscores.\n" : "");
         EXPECT_EQ(readFile(scoreFileName), limit < 4 ? before : after);
+    }
+}
+
+// A limit lowered between the keeper's look at it and its write cuts the write short and raises
+// SIGXFSZ: the signal does not end the keeper, and the record stays the previous one.
+TEST_F(KeeperTest, ALimitLoweredDuringTheWriteLeavesThePreviousRecord) {
+    for (long limit = 0; limit < 4; ++limit) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        if (kept->fd >= 0) {
+            close(kept->fd);
+        }
+        keep({0x00, 0x2A, 0x01, 0xA4});
+        say(reported(50, 600));
+        const ChildEnd keeper = runLimited(RLIM_INFINITY, [this, limit] {
+            limitBeforeWrite = limit;
+            return say(storeMessage)[0];
+        });
+        ASSERT_TRUE(WIFEXITED(keeper.status)) << "status " << keeper.status;
+        EXPECT_EQ(WEXITSTATUS(keeper.status), 'W');
+        EXPECT_EQ(readFile(sharedFile), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
     }
 }
 
