@@ -79,7 +79,7 @@ hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP,
 escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|Quitting|
 window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|Quitting|
 quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.Floods/InputFlood|
-display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|DisplayLoss|XServerGone|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(connectionLost);/d|DisplayLoss|XServerGone|
 closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|ClosedDescriptors|ClosedOutput|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
 bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|

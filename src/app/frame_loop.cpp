@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "hud/hud.h"
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <iostream>
 
