@@ -109,7 +109,7 @@ bonus-span-299|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 299;/|
 bonus-span-301|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 301;/|
 bonus-y-span-69|src/game/waves.cpp|s/bonusSpanY = 70;/bonusSpanY = 69;/|
 bonus-y-first|src/game/waves.cpp|/bonusX = randomCoord/{h;d;};/bonusY = randomCoord/G|
-breach-in-double|src/playfield/geometry.h|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
+breach-in-double|src/playfield/geometry.h|/^inline int breachX(int y) {$/,/^}/{/const float depth = /{N;s/.*\n.*/    const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan);/;};s/static_cast<int>(singleMul(depth, breachRun))/static_cast<int>(depth * breachRun)/;}|
 no-unknown-exception-message|src/app/main.cpp|/Unknown exception caught/d|
 exception-without-text|src/app/main.cpp|s/ << e.what()//|
 EOF
