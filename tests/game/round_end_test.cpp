@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
-#include "support/played_samples.h"
+#include "support/events.h"
 
 #include <vector>
 
@@ -16,32 +16,6 @@ constexpr uint32_t sequenceEnd = breachFrame + 5000;
 
 // Where the player releases the mouse over the panel's new-game button.
 constexpr int newGameX = 300, newGameY = 315;
-
-void pushButtonRelease(int x, int y) {
-    SDL_Event event{};
-    event.button.type = SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
-
-void pushEscape() {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&event);
-}
-
-// So that a game-over screen that ignores the click ends the wait (as a quit) instead of
-// hanging the test.
-void pushQuitBackstop() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
 
 size_t fountainsRunning() {
     size_t count = 0;
@@ -74,19 +48,12 @@ class RoundEndTest : public GameTest {
 };
 
 TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
-    // The fountains make their draws first; then each explosion's point is drawn, x before y,
-    // before the explosion makes its own draws.
-    constexpr unsigned salvoSeed = 1952;
-    const size_t perBurst = 2 + drawsOf(spawnExplosion);
-    const std::vector<int> draws = replayDraws(salvoSeed, fountainDraws() + 3 * perBurst);
-    std::vector<Point> bursts;
-    for (size_t burst = 0; burst < 3; ++burst) {
-        const size_t at = fountainDraws() + burst * perBurst;
-        const CoordRule x{421, 203}, y{327, 35};
-        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {200})) << "burst " << burst;
-        bursts.push_back({coordFromDraw(draws[at], x.base, x.span),
-                          coordFromDraw(draws[at + 1], y.base, y.span)});
-    }
+    // The fountains make their draws first (500 particles of four draws each); then each
+    // explosion's point is drawn, x before y, before the explosion makes its own 720 draws. After
+    // std::srand(1952) that gives these points, worked out once from the rules; each moves if a
+    // span were one off, if x took the span 200, or if y were drawn before x.
+    std::srand(1952);
+    const Point bursts[] = {{601, 360}, {541, 350}, {612, 352}};
 
     burstTime = breachFrame + 300; // whatever it was, the first salvo does not wait for it
     updateRoundEnd(breachFrame);
@@ -114,12 +81,11 @@ TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
         }
     }
     // Wreck, crater, wreck, each at its own offset from its burst.
-    Surface want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
-                               {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
-                               {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
+    SurfacePtr want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
+                                  {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
+                                  {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
     EXPECT_EQ(differingPixels(background, want.get()), 0);
-    EXPECT_EQ(channelsPlaying(explodeSound), 1);
-    EXPECT_EQ(channelsPlayingAnything(), 1);
+    expectStarts({explosion});
 }
 
 TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
@@ -135,12 +101,16 @@ TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.now);
-        Mix_HaltChannel(-1);
+        forgetSampleStarts();
         const size_t before = salvosFired();
         updateRoundEnd(frame.now);
         EXPECT_EQ(salvosFired(), frame.salvos);
         EXPECT_EQ(burstTime, frame.nextBurst);
-        EXPECT_EQ(channelsPlaying(explodeSound), frame.salvos > before ? 1 : 0);
+        if (frame.salvos > before) {
+            expectStarts({explosion});
+        } else {
+            expectStarts({});
+        }
         EXPECT_EQ(fountainsRunning(), 2u);
     }
 }
@@ -151,17 +121,12 @@ TEST_F(RoundEndTest, EachSalvoPlaysTheExplosionOnceOnAnyFreeChannel) {
         SCOPED_TRACE(salvo);
         forgetSampleStarts();
         updateRoundEnd(salvo);
-        ASSERT_EQ(sampleStarts().size(), 1u);
-        const SampleStart& start = sampleStarts().front();
-        EXPECT_EQ(start.sample, explodeSound);
-        EXPECT_EQ(start.channel, -1);
-        EXPECT_EQ(start.loops, 0) << "played more than once";
-        EXPECT_EQ(start.ticks, -1) << "cut short";
+        expectStarts({explosion});
     }
     // No salvo, no sound.
     forgetSampleStarts();
     updateRoundEnd(breachFrame + 600);
-    EXPECT_TRUE(sampleStarts().empty());
+    expectStarts({});
 }
 
 TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
@@ -172,7 +137,7 @@ TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
     EXPECT_EQ(fountainsRunning(), 2u);
 
     // At the deadline itself the sequence still runs; a game-over screen would take the Escape.
-    pushEscape();
+    push(keyDown(SDLK_ESCAPE));
     updateRoundEnd(sequenceEnd);
     EXPECT_EQ(running, 1);
     EXPECT_EQ(roundOver, 1);
@@ -191,8 +156,9 @@ TEST_F(RoundEndTest, QuitOnTheGameOverScreenLeavesTheRoundAsItWas) {
     bonusY = 380;
     updateRoundEnd(breachFrame);
 
-    pushEscape();
-    pushButtonRelease(newGameX, newGameY); // would start a new game if the Escape were lost
+    push(keyDown(SDLK_ESCAPE));
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX,
+                  newGameY)); // would start a new game if the Escape were lost
     updateRoundEnd(sequenceEnd + 1);
 
     EXPECT_EQ(running, 0);
@@ -227,15 +193,18 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     advanceTime = 9970;
     stampCrater(200, 400);
     stampRemains(100, 380);
-    // The fountains and three salvos come before the new game's first wave is drawn.
-    const size_t waveStart = fountainDraws() + 3 * 3 * (2 + drawsOf(spawnExplosion));
-    const std::vector<int> draws = replayDraws(seed, waveStart + 5);
+    // The fountains and three salvos of three explosions come before the new game's first wave
+    // is drawn. After the fixture's seed that wave is, worked out once from the rules:
+    const int vehicleRow = 378, soldierRows[] = {357, 316};
+    const Point crate{156, 350};
     updateRoundEnd(breachFrame);
     updateRoundEnd(breachFrame + 600);
     ASSERT_GT(differingPixels(background, fresh.get()), 0);
 
-    pushButtonRelease(newGameX, newGameY);
-    pushQuitBackstop();
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX, newGameY));
+    // So that a game-over screen that ignores the click ends the wait (as a quit) instead of
+    // hanging the test.
+    push(quitEvent());
     const uint32_t before = SDL_GetTicks();
     updateRoundEnd(sequenceEnd + 1);
 
@@ -250,17 +219,17 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     // The first wave of every game.
     ASSERT_EQ(heavyEnemies.size(), 1u);
     EXPECT_EQ(heavyEnemies.front().x, -34);
-    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[waveStart], 310, 120));
+    EXPECT_EQ(heavyEnemies.front().y, vehicleRow);
     EXPECT_EQ(heavyEnemies.front().hits, 0);
     ASSERT_EQ(lightEnemies.size(), 2u);
-    size_t row = waveStart + 1;
+    size_t row = 0;
     for (const Enemy& e : lightEnemies) {
         EXPECT_EQ(e.x, -10);
-        EXPECT_EQ(e.y, coordFromDraw(draws[row++], 310, 120));
+        EXPECT_EQ(e.y, soldierRows[row++]);
     }
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[waveStart + 3], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[waveStart + 4], 340, 70));
+    EXPECT_EQ(bonusX, crate.x);
+    EXPECT_EQ(bonusY, crate.y);
     EXPECT_GE(bonusDeadline, before + 5000);
     // Every mark of the last round is gone, and the clean picture is on the screen.
     EXPECT_EQ(differingPixels(background, fresh.get()), 0);

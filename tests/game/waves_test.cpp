@@ -24,9 +24,13 @@ constexpr WaveCase waveCases[] = {
 
 using SpawnWaveTest = GameTest;
 
-// A seed whose crate positions tell the crate's spans from their neighbours.
+// What the first five values after std::srand(32) give as an enemy row, a crate x and a crate
+// y, worked out once from the random coordinate rule. Wherever a wave places its crate, that place
+// moves if either span were one off or if y were drawn before x.
 constexpr unsigned crateSeed = 32;
-constexpr CoordRule crateX{30, 300}, crateY{340, 70};
+constexpr int rowOfDraw[] = {363, 393, 389, 396, 413};
+constexpr int crateXOfDraw[] = {164, 239, 229, 246, 289};
+constexpr int crateYOfDraw[] = {371, 388, 386, 390, 400};
 
 TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
     for (const WaveCase& c : waveCases) {
@@ -38,35 +42,34 @@ TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
         kills = c.kills;
 
         // The draws in the order the wave uses them: vehicle row, soldier rows, crate x, crate y.
-        const std::vector<int> draws = replayDraws(crateSeed, 5);
+        std::srand(crateSeed);
+        int drawn = 0;
         const uint32_t before = SDL_GetTicks();
         spawnWave();
         const uint32_t after = SDL_GetTicks();
 
-        auto draw = draws.begin();
         ASSERT_EQ(heavyEnemies.size(), 1u + c.heavyAdded);
         EXPECT_EQ(heavyEnemies.front().x, 100);
         EXPECT_EQ(heavyEnemies.front().hits, 2);
         if (c.heavyAdded == 1) {
             const Enemy& added = heavyEnemies.back();
             EXPECT_EQ(added.x, -34);
-            EXPECT_EQ(added.y, coordFromDraw(*draw++, 310, 120));
+            EXPECT_EQ(added.y, rowOfDraw[drawn++]);
             EXPECT_EQ(added.hits, 0);
         }
         ASSERT_EQ(lightEnemies.size(), 1u + c.lightAdded);
         EXPECT_EQ(lightEnemies.front().x, 120);
         for (auto e = std::next(lightEnemies.begin()); e != lightEnemies.end(); ++e) {
             EXPECT_EQ(e->x, -10);
-            EXPECT_EQ(e->y, coordFromDraw(*draw++, 310, 120));
+            EXPECT_EQ(e->y, rowOfDraw[drawn++]);
             EXPECT_GE(e->y, 310);
             EXPECT_LE(e->y, 430);
             EXPECT_EQ(e->hits, 0);
         }
         EXPECT_EQ(bonusVisible, c.bonusShown ? 1 : 0);
         if (c.bonusShown) {
-            EXPECT_TRUE(tellsApart(draw[0], draw[1], crateX, crateY, {}));
-            EXPECT_EQ(bonusX, coordFromDraw(*draw++, 30, 300));
-            EXPECT_EQ(bonusY, coordFromDraw(*draw++, 340, 70));
+            EXPECT_EQ(bonusX, crateXOfDraw[drawn++]);
+            EXPECT_EQ(bonusY, crateYOfDraw[drawn++]);
             EXPECT_GE(bonusDeadline, before + 5000);
             EXPECT_LE(bonusDeadline, after + 5000);
         }
@@ -79,23 +82,23 @@ TEST_F(SpawnWaveTest, VisibleBonusIsMovedAndGivenANewDeadline) {
     bonusX = 5;
     bonusY = 6;
     bonusDeadline = 1;
-    const std::vector<int> draws = replayDraws(crateSeed, 5);
+    std::srand(crateSeed);
     const uint32_t before = SDL_GetTicks();
-    spawnWave();
+    spawnWave(); // a vehicle and two soldiers first
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[3], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[4], 340, 70));
+    EXPECT_EQ(bonusX, crateXOfDraw[3]);
+    EXPECT_EQ(bonusY, crateYOfDraw[4]);
     EXPECT_GE(bonusDeadline, before + 5000);
 }
 
 TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
     kills = 65535;
     lightEnemies = {{100, 400, 0}};
-    // The kill's blood comes first, then the wave: vehicle row, two soldier rows, the crate.
-    constexpr unsigned wrapSeed = 5;
-    const size_t crateAt = drawsOf(spawnBlood) + 3;
-    const std::vector<int> draws = replayDraws(wrapSeed, crateAt + 2);
-    ASSERT_TRUE(tellsApart(draws[crateAt], draws[crateAt + 1], crateX, crateY, {}));
+    // The kill's blood comes first (115 particles of four draws each), then the wave: vehicle
+    // row, two soldier rows, the crate. After std::srand(5) that puts the crate at (278, 396),
+    // worked out once from the rules; a place that moves if either span were one off or if y
+    // were drawn before x.
+    std::srand(5);
     shootAt(105, 405);
     EXPECT_EQ(kills, 0);
     ASSERT_EQ(heavyEnemies.size(), 1u);
@@ -105,17 +108,17 @@ TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
         EXPECT_EQ(e.x, -10);
     }
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[crateAt], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[crateAt + 1], 340, 70));
+    EXPECT_EQ(bonusX, 278);
+    EXPECT_EQ(bonusY, 396);
 }
 
 // --- Drawing and animation ---
 
 constexpr SDL_Rect heavyCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(34 * frame), 120, 34, 20};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::heavyEnemy, frame));
 }
 constexpr SDL_Rect lightCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(78 + 10 * frame), 129, 10, 15};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::lightEnemy, frame));
 }
 
 class DrawEnemiesTest : public GameTest {
@@ -123,9 +126,9 @@ class DrawEnemiesTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         SDL_BlitSurface(background, nullptr, screen, nullptr);
-        expected = copyOf(screen);
+        expected = snapshot(screen);
     }
-    Surface expected;
+    SurfacePtr expected;
 };
 
 struct ClockCase {
@@ -189,7 +192,7 @@ TEST_F(DrawEnemiesTest, EveryEnemyIsDrawnFromItsKindsCurrentFrame) {
             heavyFrameTime = lightFrameTime = 5000; // no step in this frame
             drawEnemies(5000);
 
-            Surface want = copyOf(background);
+            SurfacePtr want = snapshot(background);
             for (const Enemy& e : heavyEnemies) {
                 blitCell(want.get(), heavyCell(h), e.x, e.y);
             }
@@ -204,14 +207,14 @@ TEST_F(DrawEnemiesTest, EveryEnemyIsDrawnFromItsKindsCurrentFrame) {
 TEST_F(DrawEnemiesTest, FramesOfAStripLookDifferent) {
     // Otherwise the frame test above could not tell a wrong cell from the right one.
     for (int f = 1; f < 5; ++f) {
-        Surface a = copyOf(background);
-        Surface b = copyOf(background);
+        SurfacePtr a = snapshot(background);
+        SurfacePtr b = snapshot(background);
         blitCell(a.get(), lightCell(0), 100, 300);
         blitCell(b.get(), lightCell(f), 100, 300);
         EXPECT_GT(differingPixels(a.get(), b.get()), 0) << f;
     }
-    Surface a = copyOf(background);
-    Surface b = copyOf(background);
+    SurfacePtr a = snapshot(background);
+    SurfacePtr b = snapshot(background);
     blitCell(a.get(), heavyCell(0), 100, 300);
     blitCell(b.get(), heavyCell(1), 100, 300);
     EXPECT_GT(differingPixels(a.get(), b.get()), 0);
@@ -223,10 +226,10 @@ TEST_F(DrawEnemiesTest, SoldiersAreDrawnOverVehicles) {
     heavyFrameTime = lightFrameTime = 5000;
     drawEnemies(5000);
 
-    Surface lightOnTop = copyOf(background);
+    SurfacePtr lightOnTop = snapshot(background);
     blitCell(lightOnTop.get(), heavyCell(0), 200, 350);
     blitCell(lightOnTop.get(), lightCell(0), 210, 352);
-    Surface heavyOnTop = copyOf(background);
+    SurfacePtr heavyOnTop = snapshot(background);
     blitCell(heavyOnTop.get(), lightCell(0), 210, 352);
     blitCell(heavyOnTop.get(), heavyCell(0), 200, 350);
     ASSERT_GT(differingPixels(lightOnTop.get(), heavyOnTop.get()), 0);
