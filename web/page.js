@@ -197,8 +197,14 @@
   document.body.appendChild(script);
 
   // After one visit the page and the game are kept by the browser, for playing with no network
-  // and from a phone's home screen (service-worker.js).
+  // and from a phone's home screen (service-worker.js). A page keeps the build it was opened
+  // with; the worker says when a newer one is ready, which a reload then opens.
   if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.onmessage = function(event) {
+      if (event.data && event.data.brakon === 'newer build ready') {
+        document.getElementById('update').hidden = false;
+      }
+    };
     navigator.serviceWorker.register('service-worker.js').catch(function() {});
   }
 })();
