@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "hud/game_over.h"
 #include "resources/resources.h"
+#include "scores/score_file.h"
 #include "sprites/atlas.h"
 
 #include <SDL.h>
@@ -77,6 +78,8 @@ void newGame() {
     lightEnemies.clear();
     grenadesInFlight.clear();
     particleSystems.clear();
+    // The best shown is the best stored, which another game may have bettered meanwhile.
+    refreshBestResults();
     // A fresh copy of the picture wipes every mark of the last round.
     reloadBackground();
     SDL_ShowCursor(SDL_DISABLE);
