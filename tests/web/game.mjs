@@ -29,6 +29,7 @@ export const fields = { kills: [490, 40], bestKills: [20, 40], points: [490, 100
 export const key = 0xff00ff;
 // The game-over panel's quit button (283, 335, 73x30) and new-game button (254, 300, 131x30).
 export const quitButton = [320, 350];
+export const newGameButton = [320, 315];
 
 // Pages of the same origin beside the game: one to read its storage from, one to go to.
 const pages = {
