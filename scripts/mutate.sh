@@ -58,7 +58,7 @@ bpp-32|src/app/startup.cpp|s/screenBitsPerPixel = 16;/screenBitsPerPixel = 32;/|
 mixer-44100|src/app/startup.cpp|s/audioFrequency = 22050;/audioFrequency = 44100;/|
 mixer-mono|src/app/startup.cpp|s/audioChannels = 2;/audioChannels = 1;/|
 mixer-big-endian|src/app/startup.cpp|s/audioFormat = AUDIO_S16LSB;/audioFormat = AUDIO_S16MSB;/|
-pointer-shown|src/app/startup.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
+pointer-shown|src/game/round_end.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
 caption|src/app/startup.cpp|s/"Brakon OS4"/"Brakon"/|
 no-seed|src/app/startup.cpp|/std::srand/d|
 one-clock-reading|src/app/startup.cpp|s/advanceTime = SDL_GetTicks();/advanceTime = lastTicks;/|
@@ -89,27 +89,27 @@ samples-play-twice|src/game/weapons.cpp|s/Mix_PlayChannel(channel, sample, 0);/M
 salvo-sample-twice|src/game/round_end.cpp|s/Mix_PlayChannel(-1, explodeSound, 0);/Mix_PlayChannel(-1, explodeSound, 1);/|
 gunshot-before-gasp|src/game/weapons.cpp|/play(anyChannel, gaspSound);/{N;s/\(.*\)\n\(.*\)/\2\n\1/;}|
 landing-grenade-drawn|src/game/weapons.cpp|s/^            land(g);$/            drawSprite(screen, grenadeRect, roundedPixel(g.x), roundedPixel(g.y));\n&/|
-crater-18-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 18, 15}/|
-crater-20-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 20, 15}/|
-crater-moved|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{1, 140, 19, 15}/|
-wreck-23-wide|src/sprites/atlas.h|s/wreckRect{78, 120, 24, 9}/wreckRect{78, 120, 23, 9}/|
+crater-18-wide|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{0, 140, 18, 15}/|
+crater-20-wide|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{0, 140, 20, 15}/|
+crater-moved|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{1, 140, 19, 15}/|
+wreck-23-wide|src/sprites/atlas_layout.h|s/wreck{78, 120, 24, 9}/wreck{78, 120, 23, 9}/|
 light-respawn-span-70|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 70;/|
 light-respawn-span-89|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 89;/|
 light-respawn-span-91|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 91;/|
 heavy-respawn-span-90|src/game/weapons.cpp|s/heavyRespawnSpanX = 70;/heavyRespawnSpanX = 90;/|
 heavy-respawn-span-71|src/game/weapons.cpp|s/heavyRespawnSpanX = 70;/heavyRespawnSpanX = 71;/|
 respawn-y-first|src/game/weapons.cpp|/e.x = randomCoord(respawnBaseX/{h;d;};/e.y = randomCoord(firstEnemyRow, enemyRowSpan);/G|
-salvo-span-200|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 200;/|
-salvo-span-202|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 202;/|
-salvo-span-204|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 204;/|
-salvo-y-span-34|src/game/round_end.cpp|s/worksSpanY = 35;/worksSpanY = 34;/|
+salvo-span-200|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 200;/|
+salvo-span-202|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 202;/|
+salvo-span-204|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 204;/|
+salvo-y-span-34|src/playfield/geometry.h|s/worksSpanY = 35;/worksSpanY = 34;/|
 salvo-y-first|src/game/round_end.cpp|/const uint16_t px = /{h;d;};/const uint16_t py = /G|
 salvo-marks-swapped|src/game/round_end.cpp|s/i % 2 == 1/i % 2 == 0/|
 bonus-span-299|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 299;/|
 bonus-span-301|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 301;/|
 bonus-y-span-69|src/game/waves.cpp|s/bonusSpanY = 70;/bonusSpanY = 69;/|
 bonus-y-first|src/game/waves.cpp|/bonusX = randomCoord/{h;d;};/bonusY = randomCoord/G|
-breach-in-double|src/game/waves.cpp|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
+breach-in-double|src/playfield/geometry.h|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
 no-unknown-exception-message|src/app/main.cpp|/Unknown exception caught/d|
 exception-without-text|src/app/main.cpp|s/ << e.what()//|
 EOF

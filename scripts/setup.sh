@@ -7,21 +7,16 @@ set -eu
 
 cd "$(dirname "$0")/.."
 
-build_packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-    libpng-dev"
-test_packages="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool faketime libsdl1.2-compat
-    desktop-file-utils appstream mandoc dpkg-dev file man-db fakeroot lintian devscripts mmdebstrap"
-
-packages=$build_packages
+# The packages come from the source package's Build-Depends, with the test suite's and the
+# browser build's tools (scripts/packages.sh).
+packages=$(scripts/packages.sh game)
 # A player's build is the game alone; the test build adds the tests and benchmarks, with
 # warnings as errors.
 options="-DBUILD_TESTING=OFF -DBRAKON_BUILD_BENCHMARKS=OFF"
 build_dir=build
 if [ "${1:-}" = test ]; then
-    packages="$packages $test_packages"
-    # The browser build and its test (scripts/web.sh), installed here with everything else.
-    packages="$packages emscripten chromium"
-    command -v npm >/dev/null 2>&1 || packages="$packages npm"
+    # With the browser build and its test (scripts/web.sh), installed here with everything else.
+    packages=$(scripts/packages.sh test)
     options="-DBUILD_TESTING=ON -DBRAKON_BUILD_BENCHMARKS=ON -DBRAKON_WERROR=ON -DBRAKON_REQUIRE_E2E=ON"
     shift
     if [ $# -gt 0 ]; then

@@ -33,15 +33,10 @@ case "$mode" in
     *) usage ;;
 esac
 
-packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-    libpng-dev emscripten brotli"
-testing=false
-case "$mode" in test|prepare|speed) testing=true ;; esac
-command -v node >/dev/null 2>&1 || packages="$packages nodejs"
-if $testing; then
-    packages="$packages chromium"
-    command -v npm >/dev/null 2>&1 || packages="$packages npm"
-fi
+case "$mode" in
+    test|prepare|speed) packages=$(scripts/packages.sh web-test) ;;
+    *) packages=$(scripts/packages.sh web) ;;
+esac
 
 # shellcheck disable=SC2086
 scripts/install-missing.sh $packages

@@ -3,6 +3,7 @@
 #include "fx/effects.h"
 #include "game/state.h"
 #include "game/waves.h"
+#include "playfield/geometry.h"
 #include "playfield/ground.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
@@ -11,6 +12,8 @@
 #include <SDL_mixer.h>
 
 namespace {
+
+using playfield::enemyRowSpan, playfield::firstEnemyRow;
 
 constexpr int anyChannel = -1;
 

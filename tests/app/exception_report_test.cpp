@@ -1,38 +1,28 @@
 // The game's own binary with an exception thrown from under it at start-up: main reports it on
 // standard error and ends with status 1.
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct GameRun {
     int status = -1;
     std::string out, err;
 };
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Runs the game on SDL's dummy drivers in an empty directory, its image loader throwing `what`.
 GameRun runThrowing(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / "brakon-throw-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0 || !std::freopen("out", "w", stdout) ||
+    const ScratchDir dir("brakon-throw");
+    GameRun run;
+    run.status = exitStatusOfChild([&] {
+        if (chdir(dir.path().c_str()) != 0 || !std::freopen("out", "w", stdout) ||
             !std::freopen("err", "w", stderr)) {
             _exit(127);
         }
@@ -44,15 +34,10 @@ GameRun runThrowing(const char* what) {
         setenv("BRAKON_TEST_THROW", what, 1);
         execl(BRAKON_GAME, BRAKON_GAME, static_cast<char*>(nullptr));
         _exit(127);
-    }
-    GameRun run;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
-    run.out = contents(dir / "out");
-    run.err = contents(dir / "err");
-    fs::remove_all(dir);
+        return 127;
+    });
+    run.out = fileContents(dir / "out");
+    run.err = fileContents(dir / "err");
     return run;
 }
 

@@ -7,8 +7,10 @@
 #include "resources/resources.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
+#include "support/events.h"
 #include "support/game_state.h"
-#include "support/sdl_test_main.h"
+#include "support/scratch_dir.h"
+#include "support/surfaces.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -41,116 +43,7 @@ constexpr uint32_t farAheadMs = 60000;
 
 const std::string screenshotLine = "Saving screenshot to shot.bmp\n";
 
-// --- events -------------------------------------------------------------------------------
-
-SDL_Event keyEvent(Uint8 type, SDLKey key, int mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
-    return e;
-}
-
-SDL_Event keyDown(SDLKey key, int mod = KMOD_NONE) {
-    return keyEvent(SDL_KEYDOWN, key, mod);
-}
-
-SDL_Event buttonEvent(Uint8 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
-    e.button.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
-}
-
-SDL_Event buttonDown(Uint8 button, int x, int y) {
-    return buttonEvent(SDL_MOUSEBUTTONDOWN, button, x, y);
-}
-
-SDL_Event quitEvent() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
-
-SDL_Event motionEvent(int x, int y) {
-    SDL_Event e{};
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    return e;
-}
-
-void push(SDL_Event event) {
-    ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
-}
-
 // --- pictures -----------------------------------------------------------------------------
-
-// Every pixel of a surface, row by row.
-std::vector<Rgb> snapshot(SDL_Surface* surface) {
-    std::vector<Rgb> pixels;
-    pixels.reserve(static_cast<size_t>(surface->w * surface->h));
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) {
-            pixels.push_back(pixelAt(surface, x, y));
-        }
-    }
-    return pixels;
-}
-
-// What a colour becomes on the 16-bit screen.
-Rgb onScreen(uint8_t r, uint8_t g, uint8_t b) {
-    Rgb c{};
-    SDL_GetRGB(SDL_MapRGB(screen->format, r, g, b), screen->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
-void fillScreen(const Rgb& c) {
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, c.r, c.g, c.b));
-}
-
-// Checks that the atlas sprite lies with its top-left corner at (x, y) on target: its opaque
-// pixels replace what was there, its magenta ones let `under` show through.
-void expectSpriteAt(SDL_Surface* target, const SDL_Rect& sprite, int x, int y,
-                    const std::function<Rgb(int, int)>& under) {
-    ASSERT_TRUE(spriteSheet->flags & SDL_SRCCOLORKEY);
-    Rgb key{};
-    SDL_GetRGB(spriteSheet->format->colorkey, spriteSheet->format, &key.r, &key.g, &key.b);
-    int opaque = 0;
-    for (int j = 0; j < sprite.h; ++j) {
-        for (int i = 0; i < sprite.w; ++i) {
-            const int tx = x + i, ty = y + j;
-            if (tx < 0 || ty < 0 || tx >= target->w || ty >= target->h) {
-                continue;
-            }
-            const Rgb s = pixelAt(spriteSheet, sprite.x + i, sprite.y + j);
-            const bool transparent = s == key;
-            opaque += transparent ? 0 : 1;
-            const Rgb expected = transparent ? under(tx, ty) : s;
-            const Rgb got = pixelAt(target, tx, ty);
-            ASSERT_EQ(got, expected) << "at (" << tx << ", " << ty << ")";
-        }
-    }
-    ASSERT_GT(opaque, 0) << "the sprite shows nothing, so the check proves nothing";
-}
-
-// Whether two snapshots of one surface differ outside the given rectangle.
-bool changedOutside(const std::vector<Rgb>& before, const std::vector<Rgb>& after, int width,
-                    const SDL_Rect& allowed) {
-    for (size_t n = 0; n < before.size(); ++n) {
-        const int x = static_cast<int>(n) % width, y = static_cast<int>(n) / width;
-        const bool inside = x >= allowed.x && x < allowed.x + allowed.w && y >= allowed.y &&
-                            y < allowed.y + allowed.h;
-        if (!inside && !(before[n] == after[n])) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A burst of one square particle that stays where it is put and keeps its start colour.
 ParticleSystem standingSquare(int x, int y, uint16_t size, const Rgb& colour, uint32_t ttl) {
@@ -166,26 +59,6 @@ ParticleSystem standingSquare(int x, int y, uint16_t size, const Rgb& colour, ui
 }
 
 // --- the working directory ----------------------------------------------------------------
-
-// Runs a test inside a fresh empty directory, so that screenshots land there and nowhere else.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "brakon-app-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        fs::current_path(path_);
-    }
-    ~ScratchDirectory() {
-        fs::current_path(previous_);
-        fs::remove_all(path_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  private:
-    fs::path previous_;
-    fs::path path_;
-};
 
 // The game-over panel waits for the player. Should a test open it by mistake, this closes the
 // window after a while, so that the test fails instead of waiting for ever.
@@ -247,14 +120,14 @@ class FrameLoopTest : public ::testing::Test {
     }
 
     // Nothing of the round has moved since resetGame().
-    static void expectUntouchedRound(const std::vector<Rgb>& backgroundBefore) {
+    static void expectUntouchedRound(SDL_Surface* backgroundBefore) {
         EXPECT_EQ(running, 1);
         EXPECT_EQ(grenades, startGrenades);
         EXPECT_TRUE(grenadesInFlight.empty());
         EXPECT_TRUE(particleSystems.empty());
         EXPECT_EQ(kills, 0);
         EXPECT_EQ(points, 0);
-        EXPECT_TRUE(snapshot(background) == backgroundBefore) << "a mark was stamped";
+        EXPECT_EQ(differingPixels(background, backgroundBefore), 0) << "a mark was stamped";
     }
 };
 
@@ -281,7 +154,7 @@ TEST_F(FrameLoopTest, EscapeAndWindowCloseClearTheRunFlag) {
 }
 
 TEST_F(FrameLoopTest, OtherInputChangesNothing) {
-    const ScratchDirectory scratch;
+    const InScratchDir scratch("brakon-app");
     const struct {
         const char* name;
         SDL_Event event;
@@ -304,27 +177,25 @@ TEST_F(FrameLoopTest, OtherInputChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetGame();
-        const std::vector<Rgb> before = snapshot(background);
+        const SurfacePtr before = snapshot(background);
         push(c.event);
         testing::internal::CaptureStdout();
         runFrame();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        expectUntouchedRound(before);
+        expectUntouchedRound(before.get());
         EXPECT_FALSE(fs::exists("shot.bmp"));
     }
 }
 
 TEST_F(FrameLoopTest, LeftClickShootsAtTheClickedPixel) {
-    const std::vector<Rgb> before = snapshot(background);
+    const SurfacePtr before = snapshot(background);
     push(buttonDown(SDL_BUTTON_LEFT, groundX, groundY));
     runFrame();
 
     // A ground hit: a bullet mark in the playfield and a puff of dust at the clicked point.
-    const SDL_Rect mark{static_cast<Sint16>(groundX - 2), static_cast<Sint16>(groundY - 4),
-                        bulletMarkRect.w, bulletMarkRect.h};
-    expectSpriteAt(background, bulletMarkRect, mark.x, mark.y,
-                   [&](int x, int y) { return before[static_cast<size_t>(y * 640 + x)]; });
-    EXPECT_FALSE(changedOutside(before, snapshot(background), background->w, mark));
+    ASSERT_TRUE(showsAnything(bulletMarkRect));
+    EXPECT_TRUE(
+        showsPicture(background, before.get(), {{bulletMarkRect, groundX - 2, groundY - 4}}));
     ASSERT_EQ(particleSystems.size(), 1u);
     EXPECT_EQ(particleSystems.front().originX, groundX);
     EXPECT_EQ(particleSystems.front().originY, groundY);
@@ -358,20 +229,20 @@ TEST_F(FrameLoopTest, ButtonsDoNothingWhileTheRoundIsOver) {
     roundOver = 1;
     roundEndDeadline = SDL_GetTicks() + farAheadMs;
     burstTime = SDL_GetTicks() + farAheadMs;
-    const std::vector<Rgb> before = snapshot(background);
+    const SurfacePtr before = snapshot(background);
     push(buttonDown(SDL_BUTTON_LEFT, groundX, groundY));
     push(buttonDown(SDL_BUTTON_RIGHT, throwX, throwY));
     runFrame();
-    expectUntouchedRound(before);
+    expectUntouchedRound(before.get());
     EXPECT_EQ(roundOver, 1);
 }
 
 // Quitting does not cut the drain short, nor the frame: the click after Escape still fires and
 // the frame is still drawn before the loop ends.
 TEST_F(FrameLoopTest, EscapeThenClickInOneDrainStillShootsAndDraws) {
-    const Rgb stale = onScreen(24, 48, 16);
+    const Rgb stale = storedColour(screen, {24, 48, 16});
     ASSERT_FALSE(pixelAt(background, quietX, quietY) == stale);
-    fillScreen(stale);
+    fillWith(screen, stale);
     push(keyDown(SDLK_ESCAPE));
     push(buttonDown(SDL_BUTTON_LEFT, groundX, groundY));
     runFrame();
@@ -381,8 +252,9 @@ TEST_F(FrameLoopTest, EscapeThenClickInOneDrainStillShootsAndDraws) {
     EXPECT_EQ(pixelAt(screen, quietX, quietY), pixelAt(background, quietX, quietY))
         << "the frame was not drawn";
     // The HUD came last: the first grenade icon sits in the bottom-right corner.
-    expectSpriteAt(screen, grenadeIconRect, 610, 450,
-                   [](int x, int y) { return pixelAt(background, x, y); });
+    ASSERT_TRUE(showsAnything(grenadeIconRect));
+    EXPECT_TRUE(showsPicture(screen, background, {{grenadeIconRect, 610, 450}},
+                             SDL_Rect{610, 450, grenadeIconRect.w, grenadeIconRect.h}));
 }
 
 // --- screenshots --------------------------------------------------------------------------
@@ -390,11 +262,12 @@ TEST_F(FrameLoopTest, EscapeThenClickInOneDrainStillShootsAndDraws) {
 // Both presses save the picture as it stood when the keys were handled, before this frame drew
 // anything, and each replaces the file before it.
 TEST_F(FrameLoopTest, F10SavesTheScreenAsItWasBeforeTheFrame) {
-    const ScratchDirectory scratch;
+    const InScratchDir scratch("brakon-app");
     std::ofstream("shot.bmp") << "not a picture";
-    const Rgb before = onScreen(24, 48, 16);
-    fillScreen(before);
+    const Rgb before = storedColour(screen, {24, 48, 16});
+    fillWith(screen, before);
     ASSERT_EQ(pixelAt(screen, 0, 0), before) << "the test colour does not survive 16 bits";
+    const SurfacePtr shown = snapshot(screen);
 
     // An error left over from earlier must not pass for a failed save.
     SDL_SetError("an earlier failure");
@@ -406,20 +279,18 @@ TEST_F(FrameLoopTest, F10SavesTheScreenAsItWasBeforeTheFrame) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), screenshotLine + screenshotLine);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    SDL_Surface* shot = SDL_LoadBMP("shot.bmp");
+    const SurfacePtr shot(SDL_LoadBMP("shot.bmp"));
     ASSERT_NE(shot, nullptr) << SDL_GetError();
-    EXPECT_EQ(shot->w, 640);
-    EXPECT_EQ(shot->h, 480);
-    const std::vector<Rgb> saved = snapshot(shot);
-    SDL_FreeSurface(shot);
-    EXPECT_TRUE(saved == std::vector<Rgb>(saved.size(), before));
+    ASSERT_EQ(shot->w, 640);
+    ASSERT_EQ(shot->h, 480);
+    EXPECT_EQ(differingPixels(shot.get(), shown.get()), 0);
     EXPECT_EQ(pixelAt(screen, quietX, quietY), pixelAt(background, quietX, quietY));
     EXPECT_EQ(running, 1);
 }
 
 // A directory in the file's place cannot be opened for writing, not even by root.
 TEST_F(FrameLoopTest, F10ReportsAScreenshotThatCannotBeWritten) {
-    const ScratchDirectory scratch;
+    const InScratchDir scratch("brakon-app");
     fs::create_directory("shot.bmp");
     push(keyDown(SDLK_F10));
     testing::internal::CaptureStdout();
@@ -540,7 +411,7 @@ TEST_F(FrameLoopTest, ClockIsReadAfterTheEventsAreHandled) {
 // A system is drawn in the frame in which its last particle dies and is removed in the frame
 // after; one that has already finished is removed at once, and the walk goes on past it.
 TEST_F(FrameLoopTest, ParticlesAreDrawnBeforeTheFlipAndFinishedSystemsRemovedAfterIt) {
-    const Rgb white = onScreen(255, 255, 255);
+    const Rgb white = storedColour(screen, {255, 255, 255});
     ASSERT_FALSE(pixelAt(background, quietX, quietY) == white);
     ParticleSystem finished = standingSquare(20, 300, 4, white, 1);
     finished.particles.front().ttl = 0;
@@ -564,12 +435,17 @@ TEST_F(FrameLoopTest, ParticlesAreDrawnBeforeTheFlipAndFinishedSystemsRemovedAft
 TEST_F(FrameLoopTest, CursorIsDrawnOverEverything) {
     constexpr int mouseX = 320, mouseY = 150; // above the horizon: the crosshair
     constexpr int hotSpot = 10;
-    const Rgb under = onScreen(24, 48, 16);
+    const Rgb under = storedColour(screen, {24, 48, 16});
     particleSystems.push_back(standingSquare(mouseX - 20, mouseY - 20, 40, under, 10000));
     SDL_WarpMouse(mouseX, mouseY);
     runFrame();
-    expectSpriteAt(screen, crosshairRect, mouseX - hotSpot, mouseY - hotSpot,
-                   [&](int, int) { return under; });
+    const SurfacePtr plain = snapshot(screen);
+    fillWith(plain.get(), under);
+    const int left = mouseX - hotSpot, top = mouseY - hotSpot;
+    ASSERT_TRUE(showsAnything(crosshairRect));
+    EXPECT_TRUE(showsPicture(screen, plain.get(), {{crosshairRect, left, top}},
+                             SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                                      crosshairRect.w, crosshairRect.h}));
 }
 
 // After a long frame (such as the time spent on the game-over panel) every timed rule fires

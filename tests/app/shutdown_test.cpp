@@ -2,26 +2,17 @@
 #include "app/shutdown.h"
 #include "game/state.h"
 #include "scores/score_file.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct ChildEnd {
     int status = -1;
@@ -32,28 +23,20 @@ struct ChildEnd {
 // 3 kills and 30 points was played there: its exit status, what it printed, and the file.
 template <typename F>
 ChildEnd endInChild(F&& end) {
-    std::string pattern = (fs::temp_directory_path() / "brakon-end-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    std::ofstream(dir / scoreFileName, std::ios::binary) << std::string(4, '\0');
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0 || !std::freopen("out", "w", stdout)) {
+    const ScratchDir dir("brakon-end");
+    EXPECT_TRUE(writeFileContents(dir / scoreFileName, std::string(4, '\0')));
+    ChildEnd result;
+    result.status = exitStatusOfChild([&] {
+        if (chdir(dir.path().c_str()) != 0 || !std::freopen("out", "w", stdout)) {
             _exit(127);
         }
         bestResultsLoaded = true;
         kills = 3;
         points = 30;
-        std::exit(end());
-    }
-    ChildEnd result;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.status = WEXITSTATUS(status);
-    }
-    result.out = contents(dir / "out");
-    result.scores = contents(dir / scoreFileName);
-    fs::remove_all(dir);
+        return end();
+    });
+    result.out = fileContents(dir / "out");
+    result.scores = fileContents(dir / scoreFileName);
     return result;
 }
 

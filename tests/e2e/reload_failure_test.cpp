@@ -32,11 +32,11 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
     options.scoreFile = kStoredScores;
     e2e::Game game(options);
     game.copyDataFilesExcept({});
-    ASSERT_FALSE(game.exists("background.png"));
+    ASSERT_FALSE(game.exists(dataFiles::playfield.name));
 
     game.startPlaying();
     // Everything is loaded; the picture is only read again by a new game.
-    ASSERT_EQ(std::remove(game.path("data/background.png").c_str()), 0);
+    ASSERT_EQ(std::remove(game.path(std::string("data/") + dataFiles::playfield.name).c_str()), 0);
     e2e::parkMouse(game);
 
     ASSERT_TRUE(e2e::waitForGameOver(game, display, e2e::kRoundEndDeadline).valid());
@@ -47,7 +47,7 @@ TEST(ReloadFailure, NewGameWithoutTheBackgroundEndsWithStatusOneAndSavesTheBest)
                           "Exception caught: Unable to load resources\n");
     EXPECT_EQ(game.out(), std::string(kLoadMessage) + kSaveMessage);
     EXPECT_EQ(game.readFile("brakon.scores"), kStoredScores);
-    EXPECT_FALSE(game.exists("background.png"));
+    EXPECT_FALSE(game.exists(dataFiles::playfield.name));
 }
 
 // An X server with only 8 bits per pixel. sdl12-compat finds no SDL2 renderer that draws on

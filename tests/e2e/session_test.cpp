@@ -2,6 +2,8 @@
 // full-screen switch.
 #include "harness.h"
 
+#include "resources/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +34,8 @@ class Session : public ::testing::Test {
         EXPECT_EQ(shot.width(), kScreenWidth);
         EXPECT_EQ(shot.height(), kScreenHeight);
         EXPECT_EQ(shot.bitsPerPixel(), kShotBitsPerPixel);
-        const e2e::Image playfield = e2e::Image::load(e2e::buildDataDir() + "background.png");
+        const e2e::Image playfield =
+            e2e::Image::load(e2e::buildDataDir() + dataFiles::playfield.name);
         EXPECT_GE(shot.shareMatching(playfield, kScreenWidth, kScreenHeight), kPlayfieldShare);
     }
 

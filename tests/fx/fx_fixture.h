@@ -22,19 +22,6 @@ inline void PrintTo(const Particle& p, std::ostream* os) {
         << ", maxTtl " << p.maxTtl << "}";
 }
 
-inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
-
-// The colour a surface actually holds after storing (r, g, b): a 16-bit surface drops the low
-// bits of every channel.
-inline Rgb storedColour(SDL_Surface* surface, Rgb c) {
-    Rgb stored{};
-    SDL_GetRGB(SDL_MapRGB(surface->format, c.r, c.g, c.b), surface->format, &stored.r, &stored.g,
-               &stored.b);
-    return stored;
-}
-
 class FxTest : public ::testing::Test {
   protected:
     static constexpr unsigned seed = 20240611;

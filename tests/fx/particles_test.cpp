@@ -44,11 +44,6 @@ void fillGround(SDL_Surface* surface) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, ground.r, ground.g, ground.b));
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 // 8 bits a channel, so colours can be read back without the 16-bit screen's rounding.
 SurfacePtr trueColourSurface() {
     return SurfacePtr(

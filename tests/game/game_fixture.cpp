@@ -1,6 +1,7 @@
 #include "game_fixture.h"
 
 #include "fx/effects.h"
+#include "sprites/atlas.h"
 
 #include <sstream>
 
@@ -13,10 +14,10 @@ struct LayoutCell {
 
 // The marks' cells in "bitmaps.png".
 constexpr LayoutCell markCells[] = {
-    {"crater", {0, 140, 19, 15}},
-    {"wreck", {78, 120, 24, 9}},
-    {"remains", {106, 120, 8, 9}},
-    {"bullet mark", {102, 120, 4, 9}},
+    {"crater", atlasRect(atlasLayout::crater)},
+    {"wreck", atlasRect(atlasLayout::wreck)},
+    {"remains", atlasRect(atlasLayout::remains)},
+    {"bullet mark", atlasRect(atlasLayout::bulletMark)},
 };
 
 // The effects' systems, start colours and particle counts, in the order each effect builds them.
@@ -25,6 +26,14 @@ const std::vector<SystemLook> bloodLook = {{{255, 0, 0, 0}, 15}, {{200, 0, 0, 0}
 const std::vector<SystemLook> explosionLook = {
     {{232, 56, 0, 0}, 40}, {{225, 235, 0, 0}, 40}, {{225, 0, 0, 0}, 100}};
 const std::vector<SystemLook> fountainsLook = {{{95, 74, 40, 0}, 250}, {{90, 70, 45, 0}, 250}};
+
+const char* nameOf(Mix_Chunk* sample) {
+    return sample == shotSound       ? "gunshot"
+           : sample == gaspSound     ? "gasp"
+           : sample == ricochetSound ? "ricochet"
+           : sample == explodeSound  ? "explosion"
+                                     : "another sample";
+}
 
 } // namespace
 
@@ -103,4 +112,24 @@ testing::AssertionResult tellsApart(int xDraw, int yDraw, CoordRule x, CoordRule
     }
     return testing::AssertionFailure()
            << "the seed gives (" << wantX << ", " << wantY << ") also with" << same.str();
+}
+
+void expectStarts(const std::vector<Start>& want) {
+    const std::vector<SampleStart>& got = sampleStarts();
+    ASSERT_EQ(got.size(), want.size()) << "samples started";
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "sample " << i << ", " << nameOf(*want[i].sample));
+        EXPECT_STREQ(nameOf(got[i].sample), nameOf(*want[i].sample));
+        EXPECT_EQ(got[i].channel, want[i].channel);
+        EXPECT_EQ(got[i].loops, 0) << "played more than once";
+        EXPECT_EQ(got[i].ticks, -1) << "cut short";
+        EXPECT_GE(got[i].playedOn, 0) << "the mixer refused it";
+        if (want[i].channel != anyFreeChannel) {
+            EXPECT_EQ(got[i].playedOn, want[i].channel);
+            continue;
+        }
+        for (size_t later = i + 1; later < got.size(); ++later) {
+            EXPECT_NE(got[later].playedOn, got[i].playedOn) << "cut off by sample " << later;
+        }
+    }
 }

@@ -1,12 +1,14 @@
 // What the gameplay tests share: a round put back to its starting values before every test, a
 // freshly loaded playfield picture, a silent mixer, and small helpers that compare whole surfaces
-// and look at what the mixer is playing.
+// and check the samples the game started.
 #pragma once
 
 #include "fx/particles.h"
 #include "game/state.h"
 #include "resources/resources.h"
 #include "support/game_state.h"
+#include "support/pixels.h"
+#include "support/played_samples.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -18,19 +20,9 @@
 #include <memory>
 #include <vector>
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 // The playfield exactly as it is on disk, in the display format the game uses.
-inline Surface freshBackground() {
-    return Surface(loadImage("background.png", false));
-}
-
-// A pixel-for-pixel copy in the display format (the screen and the background both have it).
-inline Surface copyOf(SDL_Surface* surface) {
-    return Surface(SDL_DisplayFormat(surface));
+inline SurfacePtr freshBackground() {
+    return SurfacePtr(loadImage(dataFiles::playfield));
 }
 
 // Draws one atlas cell the way every sprite of the game is drawn: colour-keyed, clipped.
@@ -39,34 +31,27 @@ inline void blitCell(SDL_Surface* target, SDL_Rect cell, int x, int y) {
     SDL_BlitSurface(spriteSheet, &cell, target, &destination);
 }
 
-inline long differingPixels(SDL_Surface* a, SDL_Surface* b) {
-    long count = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            if (!(pixelAt(a, x, y) == pixelAt(b, x, y))) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
+// The gunshot has a channel of its own, so that each shot cuts off the one before; every other
+// sample takes whichever channel is free.
+constexpr int gunshotChannel = 1;
+constexpr int anyFreeChannel = -1;
 
-inline bool playingOn(int channel, Mix_Chunk* sample) {
-    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sample;
-}
+// A sample the rules start: which one, on which channel. Each is played once, with no time limit.
+// The sample is named by the game's variable, which holds it once the samples are loaded.
+struct Start {
+    Mix_Chunk* const* sample;
+    int channel;
+};
 
-// How many channels are playing the sample right now.
-inline int channelsPlaying(Mix_Chunk* sample) {
-    int count = 0;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        count += playingOn(channel, sample) ? 1 : 0;
-    }
-    return count;
-}
+inline const Start gunshot{&shotSound, gunshotChannel};
+inline const Start gasp{&gaspSound, anyFreeChannel};
+inline const Start ricochet{&ricochetSound, anyFreeChannel};
+inline const Start explosion{&explodeSound, anyFreeChannel};
 
-inline int channelsPlayingAnything() {
-    return Mix_Playing(-1);
-}
+// The game started exactly these samples since the test began (or last forgot them), in this
+// order, each once and in full, and each is still heard: the mixer took every one, the gunshot
+// on its own channel, and nothing started later took the channel of a sample on a free one.
+void expectStarts(const std::vector<Start>& want);
 
 // The game's random coordinate rule worked out by hand from one rand() value: single precision
 // throughout, then truncated toward zero.
@@ -141,6 +126,7 @@ class GameTest : public ::testing::Test {
         Mix_HaltChannel(-1);
         flushEvents();
         std::srand(seed);
+        forgetSampleStarts();
     }
 
     void TearDown() override {
@@ -150,8 +136,8 @@ class GameTest : public ::testing::Test {
 
     // The unmarked playfield with the given stamps, each drawn from its cell as the atlas layout
     // places it, so that a wrong cell size in the game does not agree with itself.
-    Surface withStamps(const std::vector<Stamp>& stamps) const {
-        Surface want = copyOf(fresh.get());
+    SurfacePtr withStamps(const std::vector<Stamp>& stamps) const {
+        SurfacePtr want = snapshot(fresh.get());
         for (const Stamp& stamp : stamps) {
             blitCell(want.get(), layoutCell(stamp.cell), stamp.at.x, stamp.at.y);
         }
@@ -159,5 +145,5 @@ class GameTest : public ::testing::Test {
     }
 
     // The unmarked playfield, to build expected pictures from.
-    Surface fresh;
+    SurfacePtr fresh;
 };

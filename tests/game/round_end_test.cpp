@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
-#include "support/played_samples.h"
+#include "support/events.h"
 
 #include <vector>
 
@@ -16,32 +16,6 @@ constexpr uint32_t sequenceEnd = breachFrame + 5000;
 
 // Where the player releases the mouse over the panel's new-game button.
 constexpr int newGameX = 300, newGameY = 315;
-
-void pushButtonRelease(int x, int y) {
-    SDL_Event event{};
-    event.button.type = SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
-
-void pushEscape() {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&event);
-}
-
-// So that a game-over screen that ignores the click ends the wait (as a quit) instead of
-// hanging the test.
-void pushQuitBackstop() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
 
 size_t fountainsRunning() {
     size_t count = 0;
@@ -114,12 +88,11 @@ TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
         }
     }
     // Wreck, crater, wreck, each at its own offset from its burst.
-    Surface want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
-                               {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
-                               {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
+    SurfacePtr want = withStamps({{wreckRect, {bursts[0].x + 5, bursts[0].y + 10}},
+                                  {craterRect, {bursts[1].x - 6, bursts[1].y - 5}},
+                                  {wreckRect, {bursts[2].x + 5, bursts[2].y + 10}}});
     EXPECT_EQ(differingPixels(background, want.get()), 0);
-    EXPECT_EQ(channelsPlaying(explodeSound), 1);
-    EXPECT_EQ(channelsPlayingAnything(), 1);
+    expectStarts({explosion});
 }
 
 TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
@@ -135,12 +108,16 @@ TEST_F(RoundEndTest, SalvoGoesOffOnlyOnceMoreThan500MsHavePassed) {
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.now);
-        Mix_HaltChannel(-1);
+        forgetSampleStarts();
         const size_t before = salvosFired();
         updateRoundEnd(frame.now);
         EXPECT_EQ(salvosFired(), frame.salvos);
         EXPECT_EQ(burstTime, frame.nextBurst);
-        EXPECT_EQ(channelsPlaying(explodeSound), frame.salvos > before ? 1 : 0);
+        if (frame.salvos > before) {
+            expectStarts({explosion});
+        } else {
+            expectStarts({});
+        }
         EXPECT_EQ(fountainsRunning(), 2u);
     }
 }
@@ -151,17 +128,12 @@ TEST_F(RoundEndTest, EachSalvoPlaysTheExplosionOnceOnAnyFreeChannel) {
         SCOPED_TRACE(salvo);
         forgetSampleStarts();
         updateRoundEnd(salvo);
-        ASSERT_EQ(sampleStarts().size(), 1u);
-        const SampleStart& start = sampleStarts().front();
-        EXPECT_EQ(start.sample, explodeSound);
-        EXPECT_EQ(start.channel, -1);
-        EXPECT_EQ(start.loops, 0) << "played more than once";
-        EXPECT_EQ(start.ticks, -1) << "cut short";
+        expectStarts({explosion});
     }
     // No salvo, no sound.
     forgetSampleStarts();
     updateRoundEnd(breachFrame + 600);
-    EXPECT_TRUE(sampleStarts().empty());
+    expectStarts({});
 }
 
 TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
@@ -172,7 +144,7 @@ TEST_F(RoundEndTest, FurtherBreachesDoNotRestartTheSequence) {
     EXPECT_EQ(fountainsRunning(), 2u);
 
     // At the deadline itself the sequence still runs; a game-over screen would take the Escape.
-    pushEscape();
+    push(keyDown(SDLK_ESCAPE));
     updateRoundEnd(sequenceEnd);
     EXPECT_EQ(running, 1);
     EXPECT_EQ(roundOver, 1);
@@ -191,8 +163,9 @@ TEST_F(RoundEndTest, QuitOnTheGameOverScreenLeavesTheRoundAsItWas) {
     bonusY = 380;
     updateRoundEnd(breachFrame);
 
-    pushEscape();
-    pushButtonRelease(newGameX, newGameY); // would start a new game if the Escape were lost
+    push(keyDown(SDLK_ESCAPE));
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX,
+                  newGameY)); // would start a new game if the Escape were lost
     updateRoundEnd(sequenceEnd + 1);
 
     EXPECT_EQ(running, 0);
@@ -234,8 +207,10 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     updateRoundEnd(breachFrame + 600);
     ASSERT_GT(differingPixels(background, fresh.get()), 0);
 
-    pushButtonRelease(newGameX, newGameY);
-    pushQuitBackstop();
+    push(buttonUp(SDL_BUTTON_LEFT, newGameX, newGameY));
+    // So that a game-over screen that ignores the click ends the wait (as a quit) instead of
+    // hanging the test.
+    push(quitEvent());
     const uint32_t before = SDL_GetTicks();
     updateRoundEnd(sequenceEnd + 1);
 

@@ -112,10 +112,10 @@ TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
 // --- Drawing and animation ---
 
 constexpr SDL_Rect heavyCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(34 * frame), 120, 34, 20};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::heavyEnemy, frame));
 }
 constexpr SDL_Rect lightCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(78 + 10 * frame), 129, 10, 15};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::lightEnemy, frame));
 }
 
 class DrawEnemiesTest : public GameTest {
@@ -123,9 +123,9 @@ class DrawEnemiesTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         SDL_BlitSurface(background, nullptr, screen, nullptr);
-        expected = copyOf(screen);
+        expected = snapshot(screen);
     }
-    Surface expected;
+    SurfacePtr expected;
 };
 
 struct ClockCase {
@@ -189,7 +189,7 @@ TEST_F(DrawEnemiesTest, EveryEnemyIsDrawnFromItsKindsCurrentFrame) {
             heavyFrameTime = lightFrameTime = 5000; // no step in this frame
             drawEnemies(5000);
 
-            Surface want = copyOf(background);
+            SurfacePtr want = snapshot(background);
             for (const Enemy& e : heavyEnemies) {
                 blitCell(want.get(), heavyCell(h), e.x, e.y);
             }
@@ -204,14 +204,14 @@ TEST_F(DrawEnemiesTest, EveryEnemyIsDrawnFromItsKindsCurrentFrame) {
 TEST_F(DrawEnemiesTest, FramesOfAStripLookDifferent) {
     // Otherwise the frame test above could not tell a wrong cell from the right one.
     for (int f = 1; f < 5; ++f) {
-        Surface a = copyOf(background);
-        Surface b = copyOf(background);
+        SurfacePtr a = snapshot(background);
+        SurfacePtr b = snapshot(background);
         blitCell(a.get(), lightCell(0), 100, 300);
         blitCell(b.get(), lightCell(f), 100, 300);
         EXPECT_GT(differingPixels(a.get(), b.get()), 0) << f;
     }
-    Surface a = copyOf(background);
-    Surface b = copyOf(background);
+    SurfacePtr a = snapshot(background);
+    SurfacePtr b = snapshot(background);
     blitCell(a.get(), heavyCell(0), 100, 300);
     blitCell(b.get(), heavyCell(1), 100, 300);
     EXPECT_GT(differingPixels(a.get(), b.get()), 0);
@@ -223,10 +223,10 @@ TEST_F(DrawEnemiesTest, SoldiersAreDrawnOverVehicles) {
     heavyFrameTime = lightFrameTime = 5000;
     drawEnemies(5000);
 
-    Surface lightOnTop = copyOf(background);
+    SurfacePtr lightOnTop = snapshot(background);
     blitCell(lightOnTop.get(), heavyCell(0), 200, 350);
     blitCell(lightOnTop.get(), lightCell(0), 210, 352);
-    Surface heavyOnTop = copyOf(background);
+    SurfacePtr heavyOnTop = snapshot(background);
     blitCell(heavyOnTop.get(), lightCell(0), 210, 352);
     blitCell(heavyOnTop.get(), heavyCell(0), 200, 350);
     ASSERT_GT(differingPixels(lightOnTop.get(), heavyOnTop.get()), 0);

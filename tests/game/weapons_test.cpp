@@ -3,7 +3,6 @@
 #include "fx/effects.h"
 #include "game/weapons.h"
 #include "sprites/atlas.h"
-#include "support/played_samples.h"
 
 #include <functional>
 #include <vector>
@@ -33,15 +32,15 @@ void expectEffects(const std::vector<Effect>& effects) {
     EXPECT_EQ(system, particleSystems.end()) << "more effects than expected";
 }
 
-// A shot that hit nothing made no sound on any channel.
+// A silent event started no sample.
 void expectSilence() {
-    EXPECT_EQ(channelsPlayingAnything(), 0);
+    expectStarts({});
 }
 
 class WeaponsTest : public GameTest {
   protected:
     void expectBackground(const std::vector<Stamp>& stamps) {
-        Surface want = withStamps(stamps);
+        SurfacePtr want = withStamps(stamps);
         if (!stamps.empty()) {
             ASSERT_GT(differingPixels(want.get(), fresh.get()), 0) << "stamp invisible here";
         }
@@ -55,294 +54,288 @@ class WeaponsTest : public GameTest {
 
 using ShootAtTest = WeaponsTest;
 
-struct BonusShot {
-    int dx;
-    int dy;
-    bool collected;
-};
+// An enemy the wave brought in: it enters at the left edge, at a height of its own drawing (the
+// waves' tests pin the heights).
+constexpr int drawnHeight = -1;
 
-// The crate's click box is its sprite: left and top edges in, right and bottom edges out.
-constexpr BonusShot bonusShots[] = {
-    {0, 0, true}, {13, 8, true}, {14, 0, false}, {0, 9, false}, {-1, 0, false}, {0, -1, false},
-};
-
-TEST_F(ShootAtTest, CrateIsPickedUpInsideItsBoxAndTheGroundUnderItIsHitToo) {
-    for (const BonusShot& c : bonusShots) {
-        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        SetUp();
-        bonusVisible = 1;
-        bonusX = 100;
-        bonusY = 400;
-        const int x = bonusX + c.dx, y = bonusY + c.dy;
-        shootAt(x, y);
-        EXPECT_EQ(bonusVisible, c.collected ? 0 : 1);
-        EXPECT_EQ(grenades, c.collected ? 6 : 3);
-        // The crate lies on the ground, so with no enemy hit the shot still hits the dirt.
-        expectBackground({{bulletMarkRect, {x - 2, y - 4}}});
-        expectEffects({{spawnDust, x, y}});
-        EXPECT_TRUE(playingOn(shotChannel, shotSound));
-        EXPECT_EQ(channelsPlayingAnything(), 1);
+void expectEnemies(const char* kind, const std::list<Enemy>& got, const std::vector<Enemy>& want) {
+    ASSERT_EQ(got.size(), want.size()) << kind;
+    auto enemy = got.begin();
+    for (size_t i = 0; i < want.size(); ++i, ++enemy) {
+        SCOPED_TRACE(testing::Message() << kind << " " << i);
+        EXPECT_EQ(enemy->x, want[i].x);
+        if (want[i].y != drawnHeight) {
+            EXPECT_EQ(enemy->y, want[i].y);
+        }
+        EXPECT_EQ(enemy->hits, want[i].hits);
     }
 }
 
-TEST_F(ShootAtTest, CrateOffTheGroundIsPickedUpSilentlyWithoutAMark) {
-    bonusVisible = 1;
-    bonusX = 400;
-    bonusY = 255;
-    shootAt(405, 258);
-    EXPECT_EQ(bonusVisible, 0);
-    EXPECT_EQ(grenades, 6);
-    expectUnmarked();
-    expectEffects({});
-    expectSilence();
+// The counters a shot may change.
+struct Counters {
+    int kills;
+    int points;
+    int grenades;
+    int bonusVisible;
+};
+
+constexpr Counters untouched{0, 0, 3, 0};
+
+// Where the crate lies, and whether it shows.
+struct Crate {
+    bool shown;
+    Point at;
+};
+
+// One scenario: the field before, the shots fired at it, and all they leave behind.
+struct ShotCase {
+    std::string name;
+    std::vector<Enemy> light, heavy; // the enemies before, front to back
+    Crate crate;
+    std::vector<Point> shots;
+    Counters after;
+    std::vector<Enemy> lightAfter, heavyAfter;
+    std::vector<Stamp> stamps;
+    std::vector<Effect> effects;
+    std::vector<Start> samples;
+};
+
+// Where the crate lies: on the ground, and off it above the horizon.
+constexpr Point crateOnGround{100, 400};
+constexpr Point crateAboveGround{400, 255};
+constexpr Crate noCrate{false, {0, 0}};
+
+// The crate's click box is its sprite: left and top edges in, right and bottom edges out. It lies
+// on the ground, so with no enemy hit every shot also hits the dirt.
+ShotCase crateShot(int dx, int dy, bool collected) {
+    const int x = crateOnGround.x + dx, y = crateOnGround.y + dy;
+    return {"shot at the crate's corner + (" + std::to_string(dx) + ", " + std::to_string(dy) +
+                ")" + (collected ? " picks it up" : " misses it"),
+            {},
+            {},
+            {true, crateOnGround},
+            {{x, y}},
+            {0, 0, collected ? 6 : 3, collected ? 0 : 1},
+            {},
+            {},
+            {{bulletMarkRect, {x - 2, y - 4}}},
+            {{spawnDust, x, y}},
+            {gunshot}};
 }
 
-TEST_F(ShootAtTest, HiddenCrateCannotBePickedUp) {
-    bonusX = 400;
-    bonusY = 255;
-    shootAt(405, 258);
-    EXPECT_EQ(grenades, 3);
-}
-
-TEST_F(ShootAtTest, OneShotKillsOnlyTheFirstSoldierUnderThePixel) {
-    lightEnemies = {{100, 400, 0}, {104, 402, 0}, {300, 400, 0}};
-    shootAt(105, 405);
-    EXPECT_EQ(kills, 1);
-    EXPECT_EQ(points, 10);
-    // The survivors keep their places at the front; the wave for kill 1 adds one soldier.
-    ASSERT_EQ(lightEnemies.size(), 3u);
-    EXPECT_EQ(lightEnemies.front().x, 104);
-    EXPECT_EQ(std::next(lightEnemies.begin())->x, 300);
-    EXPECT_EQ(lightEnemies.back().x, -10);
-    EXPECT_TRUE(heavyEnemies.empty());
-    expectBackground({{remainsRect, {100, 405}}});
-    expectEffects({{spawnBlood, 105, 405}});
-    EXPECT_TRUE(playingOn(shotChannel, shotSound));
-    EXPECT_EQ(channelsPlaying(gaspSound), 1);
-    EXPECT_FALSE(playingOn(shotChannel, gaspSound));
-    EXPECT_EQ(channelsPlayingAnything(), 2);
-}
-
-TEST_F(ShootAtTest, VehicleTakesFourRicochetsAndBlowsUpOnTheFifthShot) {
-    heavyEnemies = {{100, 350, 0}};
-    for (int shot = 1; shot <= 4; ++shot) {
-        SCOPED_TRACE(shot);
-        Mix_HaltChannel(-1);
-        shootAt(110, 360);
-        ASSERT_EQ(heavyEnemies.size(), 1u);
-        EXPECT_EQ(heavyEnemies.front().hits, shot);
-        EXPECT_TRUE(playingOn(shotChannel, shotSound));
-        EXPECT_EQ(channelsPlaying(ricochetSound), 1);
-        EXPECT_FALSE(playingOn(shotChannel, ricochetSound));
-        EXPECT_EQ(channelsPlayingAnything(), 2);
-        EXPECT_EQ(kills, 0);
-        expectUnmarked();
-        expectEffects({});
+// A vehicle at (100, 350) with `hits` shots taken, shot once more at (110, 360).
+ShotCase vehicleShot(int hits) {
+    const std::string name = "shot " + std::to_string(hits + 1) + " at a vehicle";
+    if (hits < 4) {
+        return {name + " ricochets", {}, {{100, 350, hits}},     noCrate, {{110, 360}},
+                untouched,           {}, {{100, 350, hits + 1}}, {},      {},
+                {gunshot, ricochet}};
     }
-    Mix_HaltChannel(-1);
-    shootAt(110, 360);
-    EXPECT_TRUE(heavyEnemies.empty());
-    EXPECT_EQ(kills, 1);
-    EXPECT_EQ(points, 100);
     // The wave that follows kill 1: one soldier.
-    ASSERT_EQ(lightEnemies.size(), 1u);
-    EXPECT_EQ(lightEnemies.front().x, -10);
-    expectBackground({{wreckRect, {105, 360}}});
-    expectEffects({{spawnExplosion, 110, 360}});
-    EXPECT_TRUE(playingOn(shotChannel, shotSound));
-    EXPECT_EQ(channelsPlaying(explodeSound), 1);
-    EXPECT_EQ(channelsPlaying(ricochetSound), 0);
-    EXPECT_EQ(channelsPlayingAnything(), 2);
+    return {name + " blows it up",
+            {},
+            {{100, 350, hits}},
+            noCrate,
+            {{110, 360}},
+            {1, 100, 3, 0},
+            {{-10, drawnHeight, 0}},
+            {},
+            {{wreckRect, {105, 360}}},
+            {{spawnExplosion, 110, 360}},
+            {gunshot, explosion}};
 }
 
-TEST_F(ShootAtTest, ShotThroughASoldierAlsoHitsTheVehicleBehindHim) {
-    heavyEnemies = {{100, 350, 0}};
-    lightEnemies = {{110, 352, 0}};
-    shootAt(112, 355);
-    EXPECT_EQ(kills, 1);
-    EXPECT_EQ(points, 10);
-    ASSERT_EQ(heavyEnemies.size(), 1u);
-    EXPECT_EQ(heavyEnemies.front().hits, 1);
-    expectBackground({{remainsRect, {110, 357}}});
-    expectEffects({{spawnBlood, 112, 355}});
-    EXPECT_TRUE(playingOn(shotChannel, shotSound));
-    EXPECT_EQ(channelsPlaying(gaspSound), 1);
-    EXPECT_EQ(channelsPlaying(ricochetSound), 1);
-}
-
-struct TwoVehicles {
-    int hitsFirst;
-    int hitsSecond;
-    int firstAfter; // hits afterwards, or -1 if destroyed
-    int secondAfter;
-};
-
-constexpr int destroyed = -1;
-
-// Every vehicle under the pixel takes the hit until one of them is destroyed by it.
-constexpr TwoVehicles twoVehicles[] = {
-    {0, 0, 1, 1},
-    {4, 0, destroyed, 0},
-    {0, 4, 1, destroyed},
-    {4, 4, destroyed, 4},
-};
-
-TEST_F(ShootAtTest, OverlappingVehiclesAreAllHitUntilOneIsDestroyed) {
-    for (const TwoVehicles& c : twoVehicles) {
-        SCOPED_TRACE(testing::Message() << c.hitsFirst << ", " << c.hitsSecond);
-        SetUp();
-        heavyEnemies = {{100, 350, c.hitsFirst}, {105, 352, c.hitsSecond}};
-        shootAt(110, 355);
-        const bool anyDestroyed = c.firstAfter == destroyed || c.secondAfter == destroyed;
-        // Kill 1 brings no vehicle, so the list holds only the survivors.
-        ASSERT_EQ(heavyEnemies.size(), anyDestroyed ? 1u : 2u);
-        auto survivor = heavyEnemies.begin();
-        if (c.firstAfter != destroyed) {
-            EXPECT_EQ(survivor->x, 100);
-            EXPECT_EQ(survivor->hits, c.firstAfter);
-            ++survivor;
-        }
-        if (c.secondAfter != destroyed) {
-            EXPECT_EQ(survivor->x, 105);
-            EXPECT_EQ(survivor->hits, c.secondAfter);
-        }
-        EXPECT_EQ(points, anyDestroyed ? 100 : 0);
-        EXPECT_EQ(kills, anyDestroyed ? 1 : 0);
+// Two vehicles at (100, 350) and (105, 352) with the shots they have taken, shot at (110, 355):
+// every vehicle under the pixel takes the hit until one of them is destroyed by it.
+ShotCase twoVehiclesShot(int hitsFirst, int hitsSecond) {
+    ShotCase c{"shot into vehicles overlapping with " + std::to_string(hitsFirst) + " and " +
+                   std::to_string(hitsSecond) + " hits",
+               {},
+               {{100, 350, hitsFirst}, {105, 352, hitsSecond}},
+               noCrate,
+               {{110, 355}},
+               untouched,
+               {},
+               {},
+               {},
+               {},
+               {}};
+    c.samples = {gunshot};
+    if (hitsFirst == 4) {
+        // Kill 1 brings a soldier and no vehicle, so the list holds only the survivor.
+        c.after = {1, 100, 3, 0};
+        c.lightAfter = {{-10, drawnHeight, 0}};
+        c.heavyAfter = {{105, 352, hitsSecond}};
+        c.stamps = {{wreckRect, {105, 360}}};
+        c.effects = {{spawnExplosion, 110, 355}};
+        c.samples.push_back(explosion);
+        return c;
     }
-}
-
-TEST_F(ShootAtTest, ShotIntoTheDirtLeavesABulletMarkAndDust) {
-    shootAt(150, 420);
-    expectBackground({{bulletMarkRect, {148, 416}}});
-    expectEffects({{spawnDust, 150, 420}});
-    EXPECT_TRUE(playingOn(shotChannel, shotSound));
-    EXPECT_EQ(channelsPlayingAnything(), 1);
-    EXPECT_EQ(kills, 0);
-}
-
-TEST_F(ShootAtTest, ShotBesideTheGroundThatHitsNothingIsSilentAndLeavesNoMark) {
-    const Point misses[] = {{150, 250}, {150, 100}, {500, 400}, {600, 470}};
-    for (const Point& p : misses) {
-        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
-        shootAt(p.x, p.y);
-        expectUnmarked();
-        expectEffects({});
-        expectSilence();
+    c.samples.insert(c.samples.end(), {ricochet, gunshot});
+    if (hitsSecond == 4) {
+        c.after = {1, 100, 3, 0};
+        c.lightAfter = {{-10, drawnHeight, 0}};
+        c.heavyAfter = {{100, 350, hitsFirst + 1}};
+        c.stamps = {{wreckRect, {110, 362}}};
+        c.effects = {{spawnExplosion, 110, 355}};
+        c.samples.push_back(explosion);
+        return c;
     }
+    c.heavyAfter = {{100, 350, hitsFirst + 1}, {105, 352, hitsSecond + 1}};
+    c.samples.push_back(ricochet);
+    return c;
 }
 
-// --- Sounds ---
-
-// The gunshot has a channel of its own, so that each shot cuts off the one before; every other
-// sample takes whichever channel is free.
-constexpr int gunshotChannel = 1;
-constexpr int anyFreeChannel = -1;
-
-// A sample the rules start: which one, on which channel. Each is played once, with no time limit.
-struct Start {
-    Mix_Chunk* sample;
-    int channel;
-};
-
-const char* nameOf(Mix_Chunk* sample) {
-    return sample == shotSound       ? "gunshot"
-           : sample == gaspSound     ? "gasp"
-           : sample == ricochetSound ? "ricochet"
-           : sample == explodeSound  ? "explosion"
-                                     : "another sample";
+// A shot beside the ground that hits nothing is silent and leaves no mark.
+ShotCase missBesideTheGround(Point at) {
+    return {"shot beside the ground at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                ") hits nothing",
+            {},
+            {},
+            noCrate,
+            {at},
+            untouched,
+            {},
+            {},
+            {},
+            {},
+            {}};
 }
 
-void expectStarts(const std::vector<Start>& want) {
-    const std::vector<SampleStart>& got = sampleStarts();
-    ASSERT_EQ(got.size(), want.size()) << "samples started";
-    for (size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "sample " << i << ", " << nameOf(want[i].sample));
-        EXPECT_STREQ(nameOf(got[i].sample), nameOf(want[i].sample));
-        EXPECT_EQ(got[i].channel, want[i].channel);
-        EXPECT_EQ(got[i].loops, 0) << "played more than once";
-        EXPECT_EQ(got[i].ticks, -1) << "cut short";
-    }
-}
-
-using SoundTest = WeaponsTest;
-
-TEST_F(SoundTest, EveryEventStartsItsSamplesOnceInTheirOrder) {
-    const struct {
-        const char* event;
-        std::function<void()> happen;
-        std::vector<Start> starts;
-    } cases[] = {
-        {"shot kills a soldier",
-         [] {
-             lightEnemies = {{100, 400, 0}};
-             shootAt(105, 405);
-         },
-         {{gaspSound, anyFreeChannel}, {shotSound, gunshotChannel}}},
-        {"shot hits a vehicle",
-         [] {
-             heavyEnemies = {{100, 350, 0}};
-             shootAt(110, 360);
-         },
-         {{shotSound, gunshotChannel}, {ricochetSound, anyFreeChannel}}},
-        {"fifth shot destroys a vehicle",
-         [] {
-             heavyEnemies = {{100, 350, 4}};
-             shootAt(110, 360);
-         },
-         {{shotSound, gunshotChannel}, {explodeSound, anyFreeChannel}}},
-        {"shot through a soldier into a vehicle",
-         [] {
-             heavyEnemies = {{100, 350, 0}};
-             lightEnemies = {{110, 352, 0}};
-             shootAt(112, 355);
-         },
-         {{gaspSound, anyFreeChannel},
-          {shotSound, gunshotChannel},
-          {shotSound, gunshotChannel},
-          {ricochetSound, anyFreeChannel}}},
-        {"shot into the dirt", [] { shootAt(150, 420); }, {{shotSound, gunshotChannel}}},
-        {"shot picks up the crate above the ground",
-         [] {
-             bonusVisible = 1;
-             bonusX = 400;
-             bonusY = 255;
-             shootAt(405, 258);
-         },
+std::vector<ShotCase> shotCases() {
+    std::vector<ShotCase> cases = {
+        crateShot(0, 0, true),
+        crateShot(13, 8, true),
+        crateShot(14, 0, false),
+        crateShot(0, 9, false),
+        crateShot(-1, 0, false),
+        crateShot(0, -1, false),
+        {"shot picks up the crate above the ground, silently and without a mark",
+         {},
+         {},
+         {true, crateAboveGround},
+         {{crateAboveGround.x + 5, crateAboveGround.y + 3}},
+         {0, 0, 6, 0},
+         {},
+         {},
+         {},
+         {},
          {}},
-        // The blast's kills make no sound of their own: the landing plays the explosion once.
-        {"grenade lands among enemies",
-         [] {
-             lightEnemies = {{205, 415, 0}};
-             heavyEnemies = {{190, 400, 2}};
-             grenadesInFlight = {{200.0f, 419.5f, 0.0f, 0.0f, 420}};
-             updateGrenades(1.0f);
-         },
-         {{explodeSound, anyFreeChannel}}},
+        {"shot where a hidden crate lies",
+         {},
+         {},
+         {false, crateAboveGround},
+         {{405, 258}},
+         untouched,
+         {},
+         {},
+         {},
+         {},
+         {}},
+        // The survivors keep their places at the front; the wave for kill 1 adds one soldier.
+        {"shot kills only the first soldier under the pixel",
+         {{100, 400, 0}, {104, 402, 0}, {300, 400, 0}},
+         {},
+         noCrate,
+         {{105, 405}},
+         {1, 10, 3, 0},
+         {{104, 402, 0}, {300, 400, 0}, {-10, drawnHeight, 0}},
+         {},
+         {{remainsRect, {100, 405}}},
+         {{spawnBlood, 105, 405}},
+         {gasp, gunshot}},
+        vehicleShot(0),
+        vehicleShot(1),
+        vehicleShot(2),
+        vehicleShot(3),
+        vehicleShot(4),
+        {"five shots destroy a fresh vehicle",
+         {},
+         {{100, 350, 0}},
+         noCrate,
+         {{110, 360}, {110, 360}, {110, 360}, {110, 360}, {110, 360}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {},
+         {{wreckRect, {105, 360}}},
+         {{spawnExplosion, 110, 360}},
+         {gunshot, ricochet, gunshot, ricochet, gunshot, ricochet, gunshot, ricochet, gunshot,
+          explosion}},
+        {"shot through a soldier also hits the vehicle behind him",
+         {{110, 352, 0}},
+         {{100, 350, 0}},
+         noCrate,
+         {{112, 355}},
+         {1, 10, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{100, 350, 1}},
+         {{remainsRect, {110, 357}}},
+         {{spawnBlood, 112, 355}},
+         {gasp, gunshot, gunshot, ricochet}},
+        twoVehiclesShot(0, 0),
+        twoVehiclesShot(4, 0),
+        twoVehiclesShot(0, 4),
+        twoVehiclesShot(4, 4),
+        {"shot into the dirt leaves a bullet mark and dust",
+         {},
+         {},
+         noCrate,
+         {{150, 420}},
+         untouched,
+         {},
+         {},
+         {{bulletMarkRect, {148, 416}}},
+         {{spawnDust, 150, 420}},
+         {gunshot}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.event);
+    for (const Point& miss : {Point{150, 250}, Point{150, 100}, Point{500, 400}, Point{600, 470}}) {
+        cases.push_back(missBesideTheGround(miss));
+    }
+    return cases;
+}
+
+TEST_F(ShootAtTest, EachShotChangesTheCountersMarksEffectsAndSoundsItsRuleSays) {
+    for (const ShotCase& c : shotCases()) {
+        SCOPED_TRACE(c.name);
         SetUp();
-        forgetSampleStarts();
-        c.happen();
-        expectStarts(c.starts);
+        lightEnemies.assign(c.light.begin(), c.light.end());
+        heavyEnemies.assign(c.heavy.begin(), c.heavy.end());
+        bonusVisible = c.crate.shown ? 1 : 0;
+        bonusX = c.crate.at.x;
+        bonusY = c.crate.at.y;
+        for (const Point& shot : c.shots) {
+            shootAt(shot.x, shot.y);
+        }
+        EXPECT_EQ(kills, c.after.kills);
+        EXPECT_EQ(points, c.after.points);
+        EXPECT_EQ(grenades, c.after.grenades);
+        EXPECT_EQ(bonusVisible, c.after.bonusVisible);
+        expectEnemies("soldier", lightEnemies, c.lightAfter);
+        expectEnemies("vehicle", heavyEnemies, c.heavyAfter);
+        expectBackground(c.stamps);
+        expectEffects(c.effects);
+        expectStarts(c.samples);
     }
 }
 
 // With channel 0 busy the gasp, started first on any free channel, gets channel 1, where the
 // gunshot that follows cuts it off: the gunshot is heard, the older sound on channel 0 plays on.
-TEST_F(SoundTest, KillWithChannelZeroBusyStartsTheGaspWhereTheGunshotThenCutsItOff) {
+TEST_F(ShootAtTest, KillWithChannelZeroBusyStartsTheGaspWhereTheGunshotThenCutsItOff) {
     ASSERT_EQ(Mix_PlayChannel(0, explodeSound, 0), 0) << Mix_GetError();
-    forgetSampleStarts();
     lightEnemies = {{100, 400, 0}};
     shootAt(105, 405);
-    expectStarts({{gaspSound, anyFreeChannel}, {shotSound, gunshotChannel}});
-    ASSERT_EQ(sampleStarts().size(), 2u);
-    EXPECT_EQ(sampleStarts()[0].playedOn, 1) << "the gasp did not take the first free channel";
-    EXPECT_EQ(sampleStarts()[1].playedOn, gunshotChannel);
-    EXPECT_TRUE(playingOn(0, explodeSound));
-    EXPECT_TRUE(playingOn(gunshotChannel, shotSound));
-    EXPECT_EQ(channelsPlaying(gaspSound), 0);
-    EXPECT_EQ(channelsPlayingAnything(), 2);
+    const std::vector<SampleStart>& got = sampleStarts();
+    ASSERT_EQ(got.size(), 3u) << "the test's own sound, then the game's two";
+    EXPECT_EQ(got[1].sample, gaspSound);
+    EXPECT_EQ(got[1].channel, anyFreeChannel);
+    EXPECT_EQ(got[1].playedOn, 1) << "the gasp did not take the first free channel";
+    EXPECT_EQ(got[2].sample, shotSound);
+    EXPECT_EQ(got[2].channel, gunshotChannel);
+    EXPECT_EQ(got[2].playedOn, gunshotChannel);
+    EXPECT_EQ(got[0].sample, explodeSound);
+    EXPECT_EQ(got[0].playedOn, 0);
+    EXPECT_NE(got[1].playedOn, 0);
+    EXPECT_NE(got[2].playedOn, 0) << "the sound on channel 0 was cut off";
 }
 
 // --- Grenades ---
@@ -403,8 +396,7 @@ TEST_F(GrenadeTest, FallsFourHundredPixelsAndLandsExactlyOnTheClickedRow) {
     EXPECT_TRUE(grenadesInFlight.empty());
     expectBackground({{craterRect, {194, 415}}});
     expectEffects({{spawnExplosion, 200, 420}});
-    EXPECT_EQ(channelsPlaying(explodeSound), 1);
-    EXPECT_EQ(channelsPlayingAnything(), 1);
+    expectStarts({explosion});
 }
 
 struct Drawn {
@@ -430,9 +422,9 @@ TEST_F(GrenadeTest, GrenadeInFlightIsDrawnAtItsRoundedPosition) {
         SDL_BlitSurface(background, nullptr, screen, nullptr);
         grenadesInFlight = {{c.x, c.y, 0.0f, 0.0f, 400}};
         updateGrenades(0.0f);
-        Surface want = copyOf(background);
+        SurfacePtr want = snapshot(background);
         blitCell(want.get(), grenadeRect, c.drawX, c.drawY);
-        Surface wrong = copyOf(background);
+        SurfacePtr wrong = snapshot(background);
         blitCell(wrong.get(), grenadeRect, c.wrongX, c.wrongY);
         ASSERT_GT(differingPixels(want.get(), wrong.get()), 0);
         EXPECT_EQ(differingPixels(screen, want.get()), 0);
@@ -443,16 +435,16 @@ TEST_F(GrenadeTest, GrenadeInFlightIsDrawnAtItsRoundedPosition) {
 // the explosion show where it came down. The one still falling beside it is drawn.
 TEST_F(GrenadeTest, GrenadeIsNotDrawnInTheFrameItLands) {
     SDL_BlitSurface(background, nullptr, screen, nullptr);
-    Surface before = copyOf(screen);
+    SurfacePtr before = snapshot(screen);
     grenadesInFlight = {{150.0f, 419.5f, 0.0f, 0.0f, 420}, {300.0f, 100.0f, 0.0f, 0.0f, 420}};
     updateGrenades(1.0f);
     ASSERT_EQ(grenadesInFlight.size(), 1u);
     ASSERT_EQ(grenadesInFlight.front().y, 100.0f + 9.81f);
 
-    Surface want = copyOf(before.get());
+    SurfacePtr want = snapshot(before.get());
     blitCell(want.get(), grenadeRect, 300, 110);
     for (const Point& flash : {Point{150, 420}, Point{150, 429}}) {
-        Surface flashed = copyOf(want.get());
+        SurfacePtr flashed = snapshot(want.get());
         blitCell(flashed.get(), grenadeRect, flash.x, flash.y);
         ASSERT_GT(differingPixels(flashed.get(), want.get()), 0) << "a grenade there is invisible";
     }
@@ -476,7 +468,17 @@ TEST_F(GrenadeTest, SeveralGrenadesAreHandledOnceEachInListOrder) {
     expectEffects({{spawnExplosion, 100, 400}, {spawnBlood, 120, 420}, {spawnExplosion, 150, 450}});
     expectBackground(
         {{craterRect, {94, 395}}, {remainsRect, {120, 425}}, {craterRect, {144, 445}}});
-    EXPECT_EQ(channelsPlaying(explodeSound), 2);
+    expectStarts({explosion, explosion});
+}
+
+// The blast's kills make no sound of their own: the landing plays the explosion once.
+TEST_F(GrenadeTest, LandingAmongEnemiesPlaysTheExplosionOnce) {
+    lightEnemies = {{205, 415, 0}};
+    heavyEnemies = {{190, 400, 2}};
+    grenadesInFlight = {{200.0f, 419.5f, 0.0f, 0.0f, 420}};
+    updateGrenades(1.0f);
+    ASSERT_EQ(kills, 2) << "the blast was to kill both";
+    expectStarts({explosion});
 }
 
 TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
@@ -574,7 +576,7 @@ TEST_F(BonusTest, DrawnOnlyWhileVisible) {
 
     bonusVisible = 1;
     drawBonus();
-    Surface want = copyOf(background);
+    SurfacePtr want = snapshot(background);
     blitCell(want.get(), bonusRect, 200, 380);
     ASSERT_GT(differingPixels(want.get(), background), 0);
     EXPECT_EQ(differingPixels(screen, want.get()), 0);

@@ -1,5 +1,6 @@
 // The game-over panel: what it draws, and which events end the wait and how. The events are
 // queued before the call, which then reads them one by one.
+#include "support/events.h"
 #include "support/surfaces.h"
 
 #include "host/host.h"
@@ -14,49 +15,6 @@
 #include <vector>
 
 namespace {
-
-SDL_Event buttonEvent(Uint8 type, int x, int y, Uint8 button) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONUP ? SDL_RELEASED : SDL_PRESSED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
-}
-
-SDL_Event release(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    return buttonEvent(SDL_MOUSEBUTTONUP, x, y, button);
-}
-
-SDL_Event press(int x, int y) {
-    return buttonEvent(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);
-}
-
-SDL_Event keyDown(SDLKey key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    return e;
-}
-
-SDL_Event quitEvent() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
 
 int queuedEvents() {
     int count = 0;
@@ -129,7 +87,7 @@ TEST_F(GameOverTest, ShowsTheSystemPointerAndFoldsTheGameIntoTheBest) {
 }
 
 TEST_F(GameOverTest, ReturnsWithoutWaitingWhenAlreadyQuitting) {
-    queue({release(300, 315)});
+    queue({buttonUp(SDL_BUTTON_LEFT, 300, 315)});
     running = 0;
     EXPECT_EQ(showGameOver(0, 0), GameOverChoice::quit);
     EXPECT_EQ(queuedEvents(), 1) << "the queued release was read";
@@ -161,34 +119,44 @@ std::string describe(Outcome o) {
 TEST_F(GameOverTest, EventsEndTheWaitOnlyWhenTheyShould) {
     const EventCase cases[] = {
         {"press on new game, release elsewhere",
-         {press(300, 315), release(10, 10)},
+         {buttonDown(SDL_BUTTON_LEFT, 300, 315), buttonUp(SDL_BUTTON_LEFT, 10, 10)},
          Outcome::keepsWaiting},
         {"press on quit, release elsewhere",
-         {press(320, 350), release(500, 350)},
+         {buttonDown(SDL_BUTTON_LEFT, 320, 350), buttonUp(SDL_BUTTON_LEFT, 500, 350)},
          Outcome::keepsWaiting},
-        {"new game left edge (254, 315)", {release(254, 315)}, Outcome::keepsWaiting},
-        {"new game right edge (385, 315)", {release(385, 315)}, Outcome::newGame},
-        {"new game top edge (300, 300)", {release(300, 300)}, Outcome::keepsWaiting},
-        {"new game bottom edge (300, 330)", {release(300, 330)}, Outcome::newGame},
-        {"between the buttons (300, 333)", {release(300, 333)}, Outcome::keepsWaiting},
-        {"quit left edge (283, 350)", {release(283, 350)}, Outcome::keepsWaiting},
-        {"quit bottom-right corner (356, 365)", {release(356, 365)}, Outcome::quits},
-        {"quit inside (320, 350)", {release(320, 350)}, Outcome::quits},
-        {"right button on new game", {release(385, 315, SDL_BUTTON_RIGHT)}, Outcome::newGame},
-        {"middle button on quit", {release(356, 365, SDL_BUTTON_MIDDLE)}, Outcome::quits},
-        {"right button on quit", {release(320, 350, SDL_BUTTON_RIGHT)}, Outcome::quits},
+        {"new game left edge (254, 315)",
+         {buttonUp(SDL_BUTTON_LEFT, 254, 315)},
+         Outcome::keepsWaiting},
+        {"new game right edge (385, 315)", {buttonUp(SDL_BUTTON_LEFT, 385, 315)}, Outcome::newGame},
+        {"new game top edge (300, 300)",
+         {buttonUp(SDL_BUTTON_LEFT, 300, 300)},
+         Outcome::keepsWaiting},
+        {"new game bottom edge (300, 330)",
+         {buttonUp(SDL_BUTTON_LEFT, 300, 330)},
+         Outcome::newGame},
+        {"between the buttons (300, 333)",
+         {buttonUp(SDL_BUTTON_LEFT, 300, 333)},
+         Outcome::keepsWaiting},
+        {"quit left edge (283, 350)", {buttonUp(SDL_BUTTON_LEFT, 283, 350)}, Outcome::keepsWaiting},
+        {"quit bottom-right corner (356, 365)",
+         {buttonUp(SDL_BUTTON_LEFT, 356, 365)},
+         Outcome::quits},
+        {"quit inside (320, 350)", {buttonUp(SDL_BUTTON_LEFT, 320, 350)}, Outcome::quits},
+        {"right button on new game", {buttonUp(SDL_BUTTON_RIGHT, 385, 315)}, Outcome::newGame},
+        {"middle button on quit", {buttonUp(SDL_BUTTON_MIDDLE, 356, 365)}, Outcome::quits},
+        {"right button on quit", {buttonUp(SDL_BUTTON_RIGHT, 320, 350)}, Outcome::quits},
         {"Escape", {keyDown(SDLK_ESCAPE)}, Outcome::quits},
         {"window closed", {quitEvent()}, Outcome::quits},
         {"other keys",
          {keyDown(SDLK_SPACE), keyDown(SDLK_RETURN), keyDown(SDLK_q)},
          Outcome::keepsWaiting},
-        {"mouse motion over a button", {motion(320, 350)}, Outcome::keepsWaiting},
+        {"mouse motion over a button", {motionEvent(320, 350)}, Outcome::keepsWaiting},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.name);
         flushEvents();
         queue(c.events);
-        queue({release(300, 315), quitEvent()});
+        queue({buttonUp(SDL_BUTTON_LEFT, 300, 315), quitEvent()});
         running = 1;
         const GameOverChoice choice = showGameOver(0, 0);
         const int left = queuedEvents();

@@ -63,3 +63,48 @@ installed_gamedir() {
 needed_libraries() {
     readelf --dynamic "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
 }
+
+# The directory of the shared score file of Debian package $1: where the data directory's
+# brakon.scores in it links to.
+package_score_dir() {
+    dpkg-deb -c "$1" | sed -n "s|.* \\.${DATA_DIR}brakon\\.scores -> \\(/.*\\)/brakon\\.scores\$|\\1|p"
+}
+
+# Makes directory $1 a Debian system of this machine's release with Debian package $2 installed
+# by dpkg, which checks that what is installed meets its dependencies. The system is unpacked
+# from one made once per machine and release with mmdebstrap (variant apt, this machine's
+# mirror) with the packages that the package depends on, kept in /var/tmp/brakon-roots/ (or
+# BRAKON_ROOTS); it is made again when it is a day old or when those packages change. Needs the
+# superuser and, to make the system, a reachable mirror.
+debian_system() {
+    . "$SOURCE_DIR/scripts/debian-mirror.sh"
+    . /etc/os-release
+    roots=${BRAKON_ROOTS:-/var/tmp/brakon-roots}
+    cached="$roots/$VERSION_CODENAME.tar"
+    mkdir -p "$roots" "$1"
+    # The first alternative of every dependency, without versions: what apt would choose.
+    dpkg-deb -f "$2" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//; s/[[:space:]]//g' |
+        sed '/^$/d' | sort -u | tr '\n' ',' | sed 's/,$//' > "$1.packages"
+    (
+        # One test run at a time makes the system; the others wait for it.
+        flock 9
+        if [ ! -s "$cached" ] || ! cmp -s "$1.packages" "$cached.packages" ||
+            [ -n "$(find "$cached" -mmin +1440)" ]; then
+            echo "making the Debian $VERSION_CODENAME system of $cached"
+            # shellcheck disable=SC2046
+            mmdebstrap --variant=apt --mode=root --quiet --include="$(cat "$1.packages")" \
+                $(for settings in $(mirror_apt_settings); do printf ' --aptopt=%s' "$settings"; done) \
+                "$VERSION_CODENAME" "$cached.new.tar" \
+                $(mirror_sources "$VERSION_CODENAME" "$roots/sources.$$") > "$1.mmdebstrap.log" 2>&1 ||
+                { rm -rf "$roots/sources.$$"; fail "mmdebstrap: $(tail -n 30 "$1.mmdebstrap.log")"; }
+            rm -rf "$roots/sources.$$"
+            mv "$cached.new.tar" "$cached"
+            cp "$1.packages" "$cached.packages"
+        fi
+        tar -C "$1" --numeric-owner -xpf "$cached"
+    ) 9> "$roots/$VERSION_CODENAME.lock"
+    cp "$2" "$1/tmp/package.deb"
+    chroot "$1" dpkg -i /tmp/package.deb > "$1.dpkg.log" 2>&1 ||
+        fail "dpkg -i: $(cat "$1.dpkg.log")"
+    rm "$1/tmp/package.deb"
+}

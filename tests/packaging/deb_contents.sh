@@ -4,7 +4,8 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 deb="$DEB_DIR/brakon.deb"
-SCORE_DIR=$(cache_value BRAKON_DEB_SCORE_DIR)
+SCORE_DIR=$(package_score_dir "$deb")
+[ -n "$SCORE_DIR" ] || fail "the package's data directory has no link to a shared score file"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -31,9 +32,13 @@ dpkg-deb -c "$deb" > "$WORK/contents.txt"
 bindir=$(installed_bindir)
 gamedir=$(installed_gamedir)
 share=$PREFIX/$DATADIR
-for path in "$gamedir/brakon" \
-    "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
-    "${DATA_DIR}bulletricochet.wav" "${DATA_DIR}explode.wav" "${DATA_DIR}gasp.wav" \
+[ -n "${DATA_FILES:-}" ] || fail "no data files named in DATA_FILES"
+data_paths=""
+for file in $DATA_FILES; do
+    data_paths="$data_paths ${DATA_DIR}$file"
+done
+# shellcheck disable=SC2086
+for path in "$gamedir/brakon" $data_paths \
     "$PREFIX/$MANDIR/man6/brakon.6.gz" \
     "$share/applications/$APP_ID.desktop" "$share/metainfo/$APP_ID.metainfo.xml" \
     "$share/icons/hicolor/32x32/apps/brakon.png" "$share/icons/hicolor/64x64/apps/brakon.png" \
@@ -46,12 +51,16 @@ done
 grep -q -F " .${DATA_DIR}brakon.scores -> $SCORE_DIR/brakon.scores" "$WORK/contents.txt" ||
     fail "the package does not link ${DATA_DIR}brakon.scores to $SCORE_DIR/brakon.scores"
 grep -q -E "^d.* \.$SCORE_DIR/\$" "$WORK/contents.txt" || fail "the package has no $SCORE_DIR"
-# The launcher players start is setgid games, to open the shared score file (it gives the group
-# up before it starts the game); the game is an ordinary program.
-grep -q -E "^-rwxr-sr-x root/games .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
-    fail "the launcher is not root:games 2755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
+# Built without root, the package holds root's files alone, none of them setuid or setgid: the
+# postinst makes the launcher that players start setgid games, to open the shared score file (it
+# gives the group up before it starts the game); the game is an ordinary program. deb_upgrade
+# and deb_shared_scores check the installed modes.
+grep -q -E "^-rwxr-xr-x root/root .* \.$bindir/brakon\$" "$WORK/contents.txt" ||
+    fail "the launcher is not root:root 755: $(grep -F "$bindir/brakon" "$WORK/contents.txt")"
 grep -q -E "^-rwxr-xr-x root/root .* \.$gamedir/brakon\$" "$WORK/contents.txt" ||
     fail "the game is not root:root 755: $(grep -F "$gamedir/brakon" "$WORK/contents.txt")"
+grep -v -E '^[-dl][rwx-]{9} root/root ' "$WORK/contents.txt" &&
+    fail "the package holds files that are not root's, or setuid or setgid"
 # The licence is the copyright file's; Debian wants no second copy.
 grep -q -F "/doc/brakon/LICENSE" "$WORK/contents.txt" && fail "the package ships LICENSE twice"
 
@@ -64,6 +73,10 @@ data_dir=$(help_data_dir "$WORK/root$gamedir/brakon")
 # dependencies, at the version it names.
 launcher="$WORK/root$bindir/brakon"
 game="$WORK/root$gamedir/brakon"
+# Every library a program needs runs its constructors before main: the launcher, which runs with
+# group games, needs the C library alone.
+needed_libraries "$launcher" | grep -q -v -x 'libc\.so\.[0-9.]*' &&
+    fail "the launcher needs more than the C library: $(needed_libraries "$launcher")"
 mkdir -p "$WORK/shlibdeps/debian"
 : > "$WORK/shlibdeps/debian/control"
 (cd "$WORK/shlibdeps" && dpkg-shlibdeps -O "$launcher" "$game" 2>/dev/null) \

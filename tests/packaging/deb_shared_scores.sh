@@ -4,9 +4,8 @@
 # game is ended and whatever the player's own directory holds, nothing but the C library ever
 # runs with the group, and the running game holds the group no longer.
 #
-# The system is made with mmdebstrap (variant apt, the release and mirrors of this machine's apt
-# sources) and the package installed into it with apt, which also checks that its dependencies
-# can be met. It needs the superuser (mmdebstrap's root mode, chroot) and a reachable mirror.
+# The system is one of this machine's release (common.sh: debian_system) with the package
+# installed by dpkg. It needs the superuser (chroot) and, once a day, a reachable mirror.
 set -eu
 . "$(dirname "$0")/common.sh"
 
@@ -16,22 +15,9 @@ root="$WORK/root"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
-# Every sources file this machine has, whatever its name (a Debian made by mmdebstrap or the
-# installer names them differently).
-set --
-for candidate in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-    /etc/apt/sources.list.d/*.sources; do
-    [ -s "$candidate" ] && set -- "$@" "$candidate"
-done
-[ $# -gt 0 ] || fail "this machine has no apt sources to make a Debian system from"
-. /etc/os-release
-mmdebstrap --variant=apt --mode=root \
-    --customize-hook="copy-in $deb /tmp" \
-    --customize-hook="chroot \"\$1\" apt-get install --yes --no-install-recommends /tmp/$(basename "$deb")" \
-    "$VERSION_CODENAME" "$root" "$@" > "$WORK/mmdebstrap.log" 2>&1 ||
-    fail "mmdebstrap: $(tail -n 30 "$WORK/mmdebstrap.log")"
+debian_system "$root" "$deb"
 
-SCORE_DIR=$(cache_value BRAKON_DEB_SCORE_DIR)
+SCORE_DIR=$(package_score_dir "$deb")
 scores="$root$SCORE_DIR/brakon.scores"
 games_gid=$(sed -n 's/^games:[^:]*:\([0-9]*\):.*/\1/p' "$root/etc/group")
 [ -n "$games_gid" ] || fail "the system has no group games"

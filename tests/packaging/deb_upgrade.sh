@@ -19,7 +19,7 @@ run_dpkg() {
         --force-unsafe-io "$@" > "$root/dpkg.log" 2>&1 || fail "dpkg $*: $(cat "$root/dpkg.log")"
 }
 
-SCORE_DIR=$(cache_value BRAKON_DEB_SCORE_DIR)
+SCORE_DIR=$(package_score_dir "$deb")
 scores="$root$SCORE_DIR/brakon.scores"
 run_dpkg -i "$deb"
 expect_bytes "$scores" 00000000
@@ -27,6 +27,12 @@ expect_bytes "$scores" 00000000
 if getent group games > /dev/null; then expected="664 games"; else expected="644 root"; fi
 [ "$(stat -c '%a %G' "$scores")" = "$expected" ] ||
     fail "$scores has mode and group $(stat -c '%a %G' "$scores") instead of $expected"
+# The postinst makes the launcher setgid games, where there is such a group (no root owns the
+# files of a package built without root).
+launcher="$root$(installed_bindir)/brakon"
+if getent group games > /dev/null; then expected="2755 root:games"; else expected="755 root:root"; fi
+[ "$(stat -c '%a %U:%G' "$launcher")" = "$expected" ] ||
+    fail "the installed launcher is $(stat -c '%a %U:%G' "$launcher"), not $expected"
 # The game reaches it through the data directory (the link is absolute, so it is followed here by
 # hand).
 [ "$(readlink "$root${DATA_DIR}brakon.scores")" = "$SCORE_DIR/brakon.scores" ] ||

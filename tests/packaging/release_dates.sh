@@ -4,7 +4,7 @@
 set -eu
 . "$(dirname "$0")/common.sh"
 
-changelog="$SOURCE_DIR/dist/debian/changelog"
+changelog="$SOURCE_DIR/debian/changelog"
 metainfo="$SOURCE_DIR/dist/$APP_ID.metainfo.xml"
 manual="$SOURCE_DIR/dist/brakon.6.in"
 

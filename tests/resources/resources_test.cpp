@@ -7,7 +7,7 @@
 #include "resources/resources.h"
 
 #include <gtest/gtest.h>
-
+#include <png.h>
 #include <sys/stat.h>
 
 #include <stdexcept>
@@ -18,63 +18,26 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// ---- a minimal PNG writer: 8-bit RGB, one stored (uncompressed) deflate block ----------------
-
-uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-uint32_t adler32(const Bytes& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
-void putBigEndian(Bytes& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-void putChunk(Bytes& png, const char* type, const Bytes& data) {
-    putBigEndian(png, static_cast<uint32_t>(data.size()));
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    png.insert(png.end(), typed.begin(), typed.end());
-    putBigEndian(png, crc32(typed.data(), typed.size()));
-}
-
-// A picture of one row; small enough for a single stored block.
+// A picture of one row, 8-bit RGB, as libpng encodes it.
 Bytes pngOfRow(const std::vector<Rgb>& row) {
-    Bytes raw{0}; // filter type "none"
+    Bytes pixels;
     for (const Rgb& c : row) {
-        raw.insert(raw.end(), {c.r, c.g, c.b});
+        pixels.insert(pixels.end(), {c.r, c.g, c.b});
     }
-    Bytes zlib{0x78, 0x01, 0x01}; // zlib header, then a final stored block
-    const auto size = static_cast<uint16_t>(raw.size());
-    zlib.insert(zlib.end(), {uint8_t(size & 0xff), uint8_t(size >> 8), uint8_t(~size & 0xff),
-                             uint8_t((~size >> 8) & 0xff)});
-    zlib.insert(zlib.end(), raw.begin(), raw.end());
-    putBigEndian(zlib, adler32(raw));
-
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    putBigEndian(header, static_cast<uint32_t>(row.size()));
-    putBigEndian(header, 1);
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", zlib);
-    putChunk(png, "IEND", {});
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(row.size());
+    image.height = 1;
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    Bytes png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    png.resize(size);
     return png;
 }
 
@@ -212,12 +175,12 @@ TEST_F(ResourcesTest, ABareNameInTheCurrentDirectoryLoadsSilently) {
 
 TEST_F(ResourcesTest, MagentaIsTransparentOnlyWithTheColourKey) {
     writeFile("keyed.png", pngOfRow({magenta, red, teal, magenta}));
-    const Rgb fill = screenColour(16, 96, 200);
+    const Rgb fill = storedColour(screen, {16, 96, 200});
     struct Case {
         bool colourKey;
         Rgb shownForMagenta;
     };
-    for (const Case& c : {Case{true, fill}, Case{false, screenColour(255, 0, 255)}}) {
+    for (const Case& c : {Case{true, fill}, Case{false, storedColour(screen, {255, 0, 255})}}) {
         SCOPED_TRACE(c.colourKey ? "sprite sheet" : "background");
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
         const SurfacePtr image = loadQuietly("keyed.png", c.colourKey);
@@ -225,8 +188,8 @@ TEST_F(ResourcesTest, MagentaIsTransparentOnlyWithTheColourKey) {
         SDL_Rect at{10, 20, 0, 0};
         SDL_BlitSurface(image.get(), nullptr, screen, &at);
         EXPECT_EQ(pixelAt(screen, 10, 20), c.shownForMagenta);
-        EXPECT_EQ(pixelAt(screen, 11, 20), screenColour(red.r, red.g, red.b));
-        EXPECT_EQ(pixelAt(screen, 12, 20), screenColour(teal.r, teal.g, teal.b));
+        EXPECT_EQ(pixelAt(screen, 11, 20), storedColour(screen, red));
+        EXPECT_EQ(pixelAt(screen, 12, 20), storedColour(screen, teal));
         EXPECT_EQ(pixelAt(screen, 13, 20), c.shownForMagenta);
     }
     // The game's own two pictures are loaded the same way.

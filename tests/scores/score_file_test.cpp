@@ -1,4 +1,5 @@
 // The best results and the four-byte score file, with real files in a scratch working directory.
+#include "support/child_process.h"
 #include "support/injected_faults.h"
 #include "support/surfaces.h"
 
@@ -407,36 +408,27 @@ bool runWithOwnDataDir(const std::filesystem::path& scratch, Rights rights, F&& 
     const std::string outFile = (scratch / "child.out").string();
     const std::string errFile = (scratch / "child.err").string();
     const std::string bestFile = (scratch / "child.best").string();
-    std::fflush(nullptr); // nothing buffered may be written twice
-    const pid_t child = fork();
-    if (child == 0) {
+    const int status = exitStatusOfChild([&] {
         if (!mountOverDataDir((scratch / "data").string()) || !takeRights(rights)) {
-            _exit(childCannotIsolate);
+            return childCannotIsolate;
         }
         if (!std::freopen(outFile.c_str(), "w", stdout) ||
             !std::freopen(errFile.c_str(), "w", stderr)) {
-            _exit(1);
+            return 1;
         }
         call();
         if (std::FILE* best = std::fopen(bestFile.c_str(), "w")) {
             std::fprintf(best, "%u %u\n", unsigned(bestKills), unsigned(bestPoints));
             std::fclose(best);
         }
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == childCannotIsolate) {
+        return 0;
+    });
+    if (status == childCannotIsolate) {
         return false;
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    const auto text = [](const std::string& name) {
-        std::ifstream in(name);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    run.out = text(outFile);
-    run.err = text(errFile);
+    EXPECT_EQ(status, 0) << "the child did not finish";
+    run.out = fileContents(outFile);
+    run.err = fileContents(errFile);
     std::ifstream best(bestFile);
     unsigned kills = 0, points = 0;
     best >> kills >> points;

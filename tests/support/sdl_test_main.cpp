@@ -7,28 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-Rgb pixelAt(SDL_Surface* surface, int x, int y) {
-    SDL_LockSurface(surface);
-    const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    const uint8_t* at = row + x * surface->format->BytesPerPixel;
-    uint32_t value = 0;
-    switch (surface->format->BytesPerPixel) {
-    case 2:
-        value = *reinterpret_cast<const uint16_t*>(at);
-        break;
-    case 4:
-        value = *reinterpret_cast<const uint32_t*>(at);
-        break;
-    default:
-        value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
-        break;
-    }
-    SDL_UnlockSurface(surface);
-    Rgb c{};
-    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
 void flushEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

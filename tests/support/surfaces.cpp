@@ -2,23 +2,13 @@
 
 #include "resources/resources.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 
 constexpr int reportedMismatches = 5;
-
-std::string describe(Rgb c) {
-    std::ostringstream out;
-    out << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
-    return out.str();
-}
 
 // What the atlas puts at (px, py) of the target, or `under` where no placement shows a pixel.
 Rgb expectedAt(int px, int py, const std::vector<Placement>& placements, Rgb under) {
@@ -39,10 +29,6 @@ Rgb expectedAt(int px, int py, const std::vector<Placement>& placements, Rgb und
 }
 
 } // namespace
-
-SurfacePtr snapshot(SDL_Surface* surface) {
-    return SurfacePtr(SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE));
-}
 
 SDL_Surface* atlasPixels() {
     // Converting without SDL_SRCCOLORKEY copies the keyed pixels too. Both sheets a test can use
@@ -83,12 +69,6 @@ bool isKeyColour(Rgb colour) {
     return colour == Rgb{255, 0, 255};
 }
 
-Rgb screenColour(uint8_t r, uint8_t g, uint8_t b) {
-    Rgb c{};
-    SDL_GetRGB(SDL_MapRGB(screen->format, r, g, b), screen->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
 testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
                                       const std::vector<Placement>& placements,
                                       const SDL_Rect& area) {
@@ -106,8 +86,8 @@ testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
                 continue;
             }
             if (++mismatches <= reportedMismatches) {
-                report << "\n  at (" << x << ", " << y << ") expected " << describe(expected)
-                       << ", got " << describe(actual);
+                report << "\n  at (" << x << ", " << y << ") expected " << expected << ", got "
+                       << actual;
             }
         }
     }
@@ -123,6 +103,18 @@ testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
     return showsPicture(target, before, placements, whole);
 }
 
+bool showsAnything(const SDL_Rect& sprite) {
+    SDL_Surface* atlas = atlasPixels();
+    for (int y = 0; y < sprite.h; ++y) {
+        for (int x = 0; x < sprite.w; ++x) {
+            if (!isKeyColour(pixelAt(atlas, sprite.x + x, sprite.y + y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool spritesDiffer(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Surface* atlas = atlasPixels();
     for (int y = 0; y < std::min(a.h, b.h); ++y) {
@@ -136,28 +128,20 @@ bool spritesDiffer(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 void ScratchDirTest::SetUp() {
-    previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "brakon-hud-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    std::filesystem::current_path(dir);
+    scratch = std::make_unique<InScratchDir>("brakon-hud");
+    dir = scratch->path();
 }
 
 void ScratchDirTest::TearDown() {
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    scratch.reset();
 }
 
 void ScratchDirTest::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << "cannot write " << name;
+    ASSERT_TRUE(writeFileContents(name, std::string(bytes.begin(), bytes.end())))
+        << "cannot write " << name;
 }
 
 std::vector<uint8_t> ScratchDirTest::readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    const std::string bytes = fileContents(name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }

@@ -2,6 +2,7 @@
 // to run in, so that files the game looks for in the current directory are the test's own.
 #pragma once
 
+#include "support/scratch_dir.h"
 #include "support/sdl_test_main.h"
 
 #include <SDL.h>
@@ -12,14 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// A plain copy of a surface in its own pixel format, to compare with after drawing on it.
-SurfacePtr snapshot(SDL_Surface* surface);
 
 // The pixels of the sprite sheet in use, magenta included: the loaded sheet is colour-keyed and
 // run-length encoded, so reading it directly would decode it again for every pixel.
@@ -44,9 +37,6 @@ class UniqueAtlasInUse {
 // Magenta marks the atlas's transparent pixels.
 bool isKeyColour(Rgb colour);
 
-// The colour a pixel has on `screen` after being filled with (r, g, b): 16 bits keep less.
-Rgb screenColour(uint8_t r, uint8_t g, uint8_t b);
-
 // One sprite of the atlas with its top-left corner at (x, y) on the target.
 struct Placement {
     SDL_Rect sprite;
@@ -62,6 +52,10 @@ testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
 // The same over the whole target.
 testing::AssertionResult showsPicture(SDL_Surface* target, SDL_Surface* before,
                                       const std::vector<Placement>& placements);
+
+// True when a sprite of the atlas has a pixel that is not magenta: a picture check of a sprite
+// that shows nothing proves nothing.
+bool showsAnything(const SDL_Rect& sprite);
 
 // True when two sprites of the atlas differ in at least one pixel, so that a test can tell
 // which of them was drawn.
@@ -80,5 +74,5 @@ class ScratchDirTest : public testing::Test {
     std::filesystem::path dir;
 
   private:
-    std::filesystem::path previous;
+    std::unique_ptr<InScratchDir> scratch;
 };
