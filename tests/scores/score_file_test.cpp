@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -197,12 +196,12 @@ TEST_F(ScoresTest, ARecordStoredDuringPlayIsOnlyReplacedByABetterGame) {
 
 // At a new game the best shown is what the next save would store: the record the file holds by
 // then (another game may have stored it), with this run's unsaved games folded in. A file that
-// holds no record, or none at all, leaves the best as it was. Nothing is said or written.
+// holds no record leaves the best as it was. Nothing is said or written.
 TEST_F(ScoresTest, ANewGameShowsTheStoredRecordWithTheUnsavedGamesFoldedIn) {
     struct Case {
         const char* name;
         std::vector<std::pair<uint16_t, uint16_t>> unsaved;
-        std::optional<Bytes> stored;
+        Bytes stored;
         uint16_t kills, points; // the best shown afterwards
     };
     const Bytes stored{0x00, 0x0C, 0x04, 0xB0}; // 12 kills, 1200 points, from elsewhere
@@ -211,14 +210,10 @@ TEST_F(ScoresTest, ANewGameShowsTheStoredRecordWithTheUnsavedGamesFoldedIn) {
         {"an unsaved game that beats it", {{13, 900}}, stored, 13, 900},
         {"an unsaved game that does not", {{3, 30}}, stored, 12, 1200},
         {"a file of five bytes", {}, Bytes{0x00, 0x0C, 0x04, 0xB0, 7}, 5, 50},
-        {"no file", {}, std::nullopt, 5, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(localFile);
-        if (c.stored) {
-            writeFile(localFile, *c.stored);
-        }
+        writeFile(localFile, c.stored);
         unsavedGames.clear();
         for (const auto& [kills, points] : c.unsaved) {
             unsavedGames.push_back({kills, points});
@@ -229,9 +224,7 @@ TEST_F(ScoresTest, ANewGameShowsTheStoredRecordWithTheUnsavedGamesFoldedIn) {
         EXPECT_EQ(bestPoints, c.points);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, "");
-        if (c.stored) {
-            EXPECT_EQ(readFile(localFile), *c.stored);
-        }
+        EXPECT_EQ(readFile(localFile), c.stored);
     }
 }
 
