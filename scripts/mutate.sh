@@ -72,15 +72,15 @@ no-read-error-branch|src/scores/score_file.cpp|s/if (!complete .. std::ferror(fi
 read-error-keeps-values|src/scores/score_file.cpp|/Error occurred while reading highscores/{n;d;}|ScoreFile|
 save-ignores-stored-record|src/scores/score_file.cpp|s/record = foldGames(record, unsavedGames);/record = foldGames({bestKills, bestPoints}, unsavedGames);/|TwoGames|
 save-takes-no-lock|src/host/desktop/score_lock.cpp|s/flock(fd, LOCK_EX . LOCK_NB) != 0/false/|TwoGames|
-saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|DisplayLoss|GameOverPanel|
+saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|WayOutTest.*/XServerGone|WayOutTest.*/SIGHUPOnThePanel|
 shared-file-unused|src/scores/score_file.cpp|s/sharedScoreFile >= 0 ? openSharedScoreFile(mode) : openScoreLocation(openedName, mode)/openScoreLocation(openedName, mode)/|
-signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|EndingSignal|ClicksThenSIGTERM|
-hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|EndingSignal|GameOverPanel|
-escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|Quitting|
-window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|Quitting|
-quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.Floods/InputFlood|
-display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|DisplayLoss|XServerGone|
-closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|ClosedDescriptors|ClosedOutput|
+signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/ClicksThenSIGTERM|
+hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/SIGHUPOnThePanel|WayOutTest.*/XServerGoneOnThePanel|
+escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
+window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
+quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.WaysOut/WayOutTest.*/ClicksThen|compat\.WaysOut/WayOutTest.*/MotionThen|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|WayOutTest.*/XServerGone|
+closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|WayOutTest.*/[A-Za-z]*ClosedThen|WayOutTest.*/ReaderGoneThenEscape|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
 bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|
 enemies-drawn-over-bonus|src/app/frame_loop.cpp|/^    drawEnemies(now);$/{h;d;};/^    drawBonus();$/G|

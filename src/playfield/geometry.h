@@ -4,6 +4,8 @@
 // generator paints the picture to match them, and the tests read them.
 #pragma once
 
+#include "numbers/single.h"
+
 namespace playfield {
 
 struct Point {
@@ -21,8 +23,8 @@ inline constexpr int groundEdgeTopX = 250;
 inline constexpr float groundEdgeRows = 200.0f;
 inline constexpr float groundEdgeRun = 180.0f;
 inline int groundEdgeX(int y) {
-    return groundEdgeTopX +
-           static_cast<int>(static_cast<float>(y - horizonRow) / groundEdgeRows * groundEdgeRun);
+    const float depth = singleDiv(single(static_cast<float>(y - horizonRow)), groundEdgeRows);
+    return groundEdgeTopX + static_cast<int>(singleMul(depth, groundEdgeRun));
 }
 
 // Grenades cannot be thrown onto the strip along the left edge, up to this column.
@@ -37,8 +39,9 @@ inline constexpr int enemyRowSpan = 120;
 inline constexpr int breachTopX = 290;
 inline constexpr float breachRun = 100.0f;
 inline int breachX(int y) {
-    const float depth = static_cast<float>(y - firstEnemyRow) / static_cast<float>(enemyRowSpan);
-    return breachTopX + static_cast<int>(depth * breachRun);
+    const float depth = singleDiv(single(static_cast<float>(y - firstEnemyRow)),
+                                  single(static_cast<float>(enemyRowSpan)));
+    return breachTopX + static_cast<int>(singleMul(depth, breachRun));
 }
 
 // The round end's oil fountains rise from the derrick and the tank of the oil works.

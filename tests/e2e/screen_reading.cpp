@@ -365,7 +365,7 @@ int wrecksShown(const Pixels& picture, const Rect& area) {
 }
 
 std::string withoutScreenshotMessages(const std::string& out) {
-    const std::string line = "Saving screenshot to shot.bmp\n";
+    const std::string& line = kShotMessage;
     std::string rest = out;
     for (size_t at = rest.find(line); at != std::string::npos; at = rest.find(line, at)) {
         rest.erase(at, line.size());

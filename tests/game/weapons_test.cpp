@@ -145,47 +145,6 @@ ShotCase vehicleShot(int hits) {
             {gunshot, explosion}};
 }
 
-// Two vehicles at (100, 350) and (105, 352) with the shots they have taken, shot at (110, 355):
-// every vehicle under the pixel takes the hit until one of them is destroyed by it.
-ShotCase twoVehiclesShot(int hitsFirst, int hitsSecond) {
-    ShotCase c{"shot into vehicles overlapping with " + std::to_string(hitsFirst) + " and " +
-                   std::to_string(hitsSecond) + " hits",
-               {},
-               {{100, 350, hitsFirst}, {105, 352, hitsSecond}},
-               noCrate,
-               {{110, 355}},
-               untouched,
-               {},
-               {},
-               {},
-               {},
-               {}};
-    c.samples = {gunshot};
-    if (hitsFirst == 4) {
-        // Kill 1 brings a soldier and no vehicle, so the list holds only the survivor.
-        c.after = {1, 100, 3, 0};
-        c.lightAfter = {{-10, drawnHeight, 0}};
-        c.heavyAfter = {{105, 352, hitsSecond}};
-        c.stamps = {{wreckRect, {105, 360}}};
-        c.effects = {{spawnExplosion, 110, 355}};
-        c.samples.push_back(explosion);
-        return c;
-    }
-    c.samples.insert(c.samples.end(), {ricochet, gunshot});
-    if (hitsSecond == 4) {
-        c.after = {1, 100, 3, 0};
-        c.lightAfter = {{-10, drawnHeight, 0}};
-        c.heavyAfter = {{100, 350, hitsFirst + 1}};
-        c.stamps = {{wreckRect, {110, 362}}};
-        c.effects = {{spawnExplosion, 110, 355}};
-        c.samples.push_back(explosion);
-        return c;
-    }
-    c.heavyAfter = {{100, 350, hitsFirst + 1}, {105, 352, hitsSecond + 1}};
-    c.samples.push_back(ricochet);
-    return c;
-}
-
 // A shot beside the ground that hits nothing is silent and leaves no mark.
 ShotCase missBesideTheGround(Point at) {
     return {"shot beside the ground at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
@@ -272,10 +231,52 @@ std::vector<ShotCase> shotCases() {
          {{remainsRect, {110, 357}}},
          {{spawnBlood, 112, 355}},
          {gasp, gunshot, gunshot, ricochet}},
-        twoVehiclesShot(0, 0),
-        twoVehiclesShot(4, 0),
-        twoVehiclesShot(0, 4),
-        twoVehiclesShot(4, 4),
+        // Two vehicles under the pixel: each takes the hit until one of them is destroyed by
+        // it. Kill 1 brings a soldier and no vehicle, so the list holds only the survivors.
+        {"shot into two fresh vehicles hits both",
+         {},
+         {{100, 350, 0}, {105, 352, 0}},
+         noCrate,
+         {{110, 355}},
+         untouched,
+         {},
+         {{100, 350, 1}, {105, 352, 1}},
+         {},
+         {},
+         {gunshot, ricochet, gunshot, ricochet}},
+        {"shot into two vehicles destroys the first, which had four hits, and spares the second",
+         {},
+         {{100, 350, 4}, {105, 352, 0}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{105, 352, 0}},
+         {{wreckRect, {105, 360}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, explosion}},
+        {"shot into two vehicles hits the first and destroys the second, which had four hits",
+         {},
+         {{100, 350, 0}, {105, 352, 4}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{100, 350, 1}},
+         {{wreckRect, {110, 362}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, ricochet, gunshot, explosion}},
+        {"shot into two vehicles with four hits each destroys only the first",
+         {},
+         {{100, 350, 4}, {105, 352, 4}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{105, 352, 4}},
+         {{wreckRect, {105, 360}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, explosion}},
         {"shot into the dirt leaves a bullet mark and dust",
          {},
          {},
@@ -484,22 +485,12 @@ TEST_F(GrenadeTest, LandingAmongEnemiesPlaysTheExplosionOnce) {
 TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
     lightEnemies = {{230, 440, 0}, {250, 420, 0}, {230, 461, 0}};
     heavyEnemies = {{180, 400, 3}, {200, 471, 2}};
-    // Each kill's effect makes its draws before the enemy's new place is drawn, x before y.
-    constexpr unsigned blastSeed = 2200;
-    const std::vector<int> draws =
-        replayDraws(blastSeed, 2 * (drawsOf(spawnBlood) + 2) + drawsOf(spawnExplosion) + 2);
-    std::vector<Point> expected;
-    size_t at = 0;
-    for (Preset effect : {spawnBlood, spawnBlood, spawnExplosion}) {
-        at += drawsOf(effect);
-        const bool heavy = effect == spawnExplosion;
-        const CoordRule x{-100, heavy ? 70 : 90}, y{310, 120};
-        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {heavy ? 90 : 70}));
-        expected.push_back({coordFromDraw(draws[at], x.base, x.span),
-                            coordFromDraw(draws[at + 1], y.base, y.span)});
-        at += 2;
-    }
-
+    // Each kill's effect makes its draws before the enemy's new place is drawn, x before y. After
+    // std::srand(2200) that gives these places, worked out once from the rules (the blood's 115
+    // and the explosion's 180 particles make four draws each); each place moves if a span were
+    // one off or the other kind's, or if y were drawn before x.
+    std::srand(2200);
+    const Point expected[] = {{-34, 381}, {-32, 423}, {-35, 406}};
     explodeAt(200, 420);
     EXPECT_EQ(kills, 3);
     EXPECT_EQ(points, 30); // ten for either kind
@@ -530,12 +521,12 @@ TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
 
 TEST_F(GrenadeTest, BlastKillsAVehicleWhateverItsHits) {
     heavyEnemies = {{180, 400, 0}};
-    const std::vector<int> draws = replayDraws(seed, drawsOf(spawnExplosion) + 2);
     explodeAt(180, 400);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(points, 10);
-    EXPECT_EQ(heavyEnemies.front().x, coordFromDraw(draws[drawsOf(spawnExplosion)], -100, 70));
-    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[drawsOf(spawnExplosion) + 1], 310, 120));
+    // After the explosion's draws, where the fixture's seed puts it, worked out from the rules.
+    EXPECT_EQ(heavyEnemies.front().x, -80);
+    EXPECT_EQ(heavyEnemies.front().y, 334);
 }
 
 struct BlastOnCrate {

@@ -8,7 +8,9 @@
 #include "playfield/geometry.h"
 #include "resources/data_files.h"
 #include "sprites/atlas_layout.h"
+#include "support/emulator.h"
 #include "support/scratch_dir.h"
+#include "support/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,7 @@ std::string prefixOf(const ScratchDir& dir) {
 }
 
 int runGenerator(const std::string& arguments) {
-    const std::string command = std::string("\"") + BRAKON_ASSETS_GENERATOR + "\" " + arguments;
+    const std::string command = shellCommandFor(BRAKON_ASSETS_GENERATOR) + " " + arguments;
     return std::system(command.c_str());
 }
 
@@ -37,15 +41,19 @@ class DataFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new ScratchDir("brakon-data");
-        ASSERT_EQ(runGenerator("--data " + prefixOf(*dir_)), 0);
+        generated_ = runGenerator("--data " + prefixOf(*dir_)) == 0;
     }
+    // A failed set-up of the suite fails each of its tests (GoogleTest would skip them).
+    void SetUp() override { ASSERT_TRUE(generated_) << "the generator failed to write the files"; }
     static void TearDownTestSuite() { delete dir_; }
     static std::string path(const std::string& name) { return prefixOf(*dir_) + name; }
 
     static ScratchDir* dir_;
+    static bool generated_;
 };
 
 ScratchDir* DataFiles::dir_ = nullptr;
+bool DataFiles::generated_ = false;
 
 struct Rect {
     const char* name;
@@ -292,6 +300,31 @@ TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
     ASSERT_EQ(runGenerator("--data " + second), 0);
     for (const char* name : dataFiles::all) {
         EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
+    }
+}
+
+// The files are the same bytes on every machine and with every compiler: the sums kept beside
+// this test were taken on amd64 and must hold on i386, ARM and s390x too (scripts/cross-test.sh).
+TEST_F(DataFiles, MatchTheChecksumsKeptForEveryMachine) {
+    // The digest is SHA-256's, as sha256sum prints it (its published example).
+    ASSERT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::ifstream sums(BRAKON_DATA_CHECKSUMS);
+    ASSERT_TRUE(sums) << BRAKON_DATA_CHECKSUMS;
+    std::map<std::string, std::string> kept;
+    std::string sum, name;
+    while (sums >> sum >> name) {
+        kept[name] = sum;
+    }
+    std::ostringstream now;
+    for (const char* file : dataFiles::all) {
+        const std::vector<char> bytes = readBytes(path(file));
+        now << sha256Hex(std::string(bytes.begin(), bytes.end())) << "  " << file << "\n";
+    }
+    for (const char* file : dataFiles::all) {
+        const std::vector<char> bytes = readBytes(path(file));
+        EXPECT_EQ(sha256Hex(std::string(bytes.begin(), bytes.end())), kept[file])
+            << file << " differs from its checksum; the files as written here:\n"
+            << now.str();
     }
 }
 
