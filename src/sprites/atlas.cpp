@@ -2,19 +2,11 @@
 
 #include "resources/resources.h"
 
-namespace {
-
-constexpr int blastRadius = 50;
-
-} // namespace
+SDL_Surface* screen = nullptr;
 
 SDL_Rect makeRect(int x, int y, int w, int h) {
     return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                     static_cast<Uint16>(h)};
-}
-
-SDL_Color makeColor(uint8_t r, uint8_t g, uint8_t b) {
-    return SDL_Color{r, g, b, 0};
 }
 
 SDL_Rect frameRect(const SDL_Rect& first, int frame) {
@@ -51,12 +43,6 @@ void stampBulletMark(int x, int y) {
 
 bool pointInBox(int32_t x, int32_t y, int px, int py, int w, int h) {
     return x <= px && px < x + w && y <= py && py < y + h;
-}
-
-bool withinBlast(int32_t x, int32_t y, int px, int py) {
-    const int32_t dx = px - x;
-    const int32_t dy = py - y;
-    return dx * dx + dy * dy <= blastRadius * blastRadius;
 }
 
 bool pointInRect(int px, int py, const SDL_Rect& r) {
