@@ -25,20 +25,28 @@ SDL_Rect drawSprite(SDL_Surface* target, const SDL_Rect& sprite, int x, int y) {
     return destination;
 }
 
+namespace {
+
+void stamp(const SDL_Rect& sprite, atlasLayout::Offset offset, int x, int y) {
+    drawSprite(background, sprite, x + offset.dx, y + offset.dy);
+}
+
+} // namespace
+
 void stampCrater(int x, int y) {
-    drawSprite(background, craterRect, x - 6, y - 5);
+    stamp(craterRect, atlasLayout::craterOffset, x, y);
 }
 
 void stampWreck(int x, int y) {
-    drawSprite(background, wreckRect, x + 5, y + 10);
+    stamp(wreckRect, atlasLayout::wreckOffset, x, y);
 }
 
 void stampRemains(int x, int y) {
-    drawSprite(background, remainsRect, x, y + 5);
+    stamp(remainsRect, atlasLayout::remainsOffset, x, y);
 }
 
 void stampBulletMark(int x, int y) {
-    drawSprite(background, bulletMarkRect, x - 2, y - 4);
+    stamp(bulletMarkRect, atlasLayout::bulletMarkOffset, x, y);
 }
 
 bool pointInBox(int32_t x, int32_t y, int px, int py, int w, int h) {
