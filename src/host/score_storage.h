@@ -35,6 +35,12 @@ std::FILE* openScoreLocation(const std::string& name, const char* mode);
 // cannot be reached at all.
 bool beginScoreUpdate(std::FILE* file);
 
+// The copy of the stored record that `file` reads, brought up to date for a look at the record
+// with nothing written: in a browser page from the browser's storage; a desktop file is the
+// record itself. False when the stored record cannot be reached, or what is stored is no record
+// that a save could keep.
+bool refreshScoreCopy(std::FILE* file);
+
 // The record's bytes at the start of the file, in place, all of them or none (a file-size limit
 // with no room for them writes nothing). False when they were not written.
 bool writeScoreBytes(std::FILE* file, const unsigned char (&bytes)[keptRecordSize]);

@@ -63,11 +63,15 @@ bool readField(std::FILE* file, uint16_t& value) {
     return high != EOF && low != EOF;
 }
 
+bool holdsRecord(std::FILE* file) {
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == scoreFileSize;
+}
+
 // The record the file holds: a file of any other size holds none, which reads as 0, 0. False
 // (after saying so) when it cannot be read.
 bool readRecord(std::FILE* file, GameResult& record) {
     record = {0, 0};
-    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) != scoreFileSize) {
+    if (!holdsRecord(file)) {
         return true;
     }
     std::rewind(file);
@@ -100,6 +104,17 @@ void loadKeptRecord(const std::string& name) {
     keepBestResults(answer == KeeperAnswer::record ? decodeRecord(bytes) : GameResult{0, 0});
     if (answer == KeeperAnswer::unreadable) {
         reportReadError();
+    }
+}
+
+void refreshFromKeeper() {
+    unsigned char bytes[recordSize];
+    const KeeperAnswer answer = readKeptRecord(bytes);
+    if (answer == KeeperAnswer::unreadable) {
+        reportReadError();
+    }
+    if (answer == KeeperAnswer::record) {
+        keepBestResults(foldGames(decodeRecord(bytes), unsavedGames));
     }
 }
 
@@ -168,6 +183,26 @@ void loadBestResults() {
     GameResult record{};
     readRecord(file, record);
     keepBestResults(record);
+    std::fclose(file);
+}
+
+void refreshBestResults() {
+    std::string name;
+    // The location the next save would write.
+    std::FILE* file = openScoreFile("r+", name);
+    if (isKeptLocation(file)) {
+        refreshFromKeeper();
+        return;
+    }
+    if (!file) {
+        return;
+    }
+    GameResult record{};
+    if (refreshScoreCopy(file) && holdsRecord(file) && readRecord(file, record)) {
+        record = foldGames(record, unsavedGames);
+        bestKills = record.kills;
+        bestPoints = record.points;
+    }
     std::fclose(file);
 }
 

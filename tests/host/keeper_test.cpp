@@ -452,6 +452,7 @@ enum class Keeper {
     stays,             // answers everything
     leavesAfterLoad,   // is gone once it has answered the start-up read
     fileGoneAfterLoad, // the file is removed once the start-up read is answered
+    betterAfterLoad,   // another game stores 42 kills and 420 points once the read is answered
 };
 
 class GameWithKeeperTest : public KeeperTest {
@@ -498,6 +499,9 @@ class GameWithKeeperTest : public KeeperTest {
             }
             if (served == 1 && keeper == Keeper::fileGoneAfterLoad) {
                 unlink(path.c_str());
+            }
+            if (served == 1 && keeper == Keeper::betterAfterLoad) {
+                writeFile(sharedFile, {0x00, 0x2A, 0x01, 0xA4});
             }
         }
         close(ends[0]);
@@ -610,6 +614,23 @@ TEST_F(GameWithKeeperTest, WithTheSharedFileGoneTheSaveSaysItCannotOpenIt) {
               "kept 1\n" + dataDirMessage("Loading highscores from file") + "best 13 900\n");
     EXPECT_EQ(game.err, "Unable to open highscore file 'brakon.scores' or '" + dataDir +
                             "brakon.scores' for writing.\n");
+}
+
+// At the round end the game looks at the record as the keeper holds it now, with this run's
+// games folded in, and stores nothing.
+TEST_F(GameWithKeeperTest, TheRoundEndShowsTheRecordTheKeeperHoldsNow) {
+    keep({0x00, 0x0C, 0x04, 0xB0});
+    const ChildEnd game = play(
+        [] {
+            loadBestResults();
+            updateBestResults(20, 100); // a finished game
+            refreshBestResults();
+        },
+        Keeper::betterAfterLoad);
+    EXPECT_EQ(game.out,
+              "kept 1\n" + dataDirMessage("Loading highscores from file") + "best 42 420\n");
+    EXPECT_EQ(game.err, "");
+    EXPECT_EQ(readFile(sharedFile), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
 }
 
 // A socket on the keeper's descriptor that the game's parent did not make is not the keeper.
