@@ -176,6 +176,8 @@ reproducible() {
     repro_out=$2/reproducible
     rm -rf "$repro_out"
     mkdir -p "$repro_out"
+    # The tests change nothing in the packages, and the build checked them already.
+    DEB_BUILD_OPTIONS="nocheck $DEB_BUILD_OPTIONS"
     BRAKON_LEAK='' build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 \
         > /dev/null
     # The other one minutes later and half a day ahead by the clock of its time zone, as another
