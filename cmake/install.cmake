@@ -40,14 +40,7 @@ endif()
 # just starts the game; a package makes it setgid (the postinst of debian/).
 install(TARGETS brakon_launcher RUNTIME DESTINATION ${BRAKON_INSTALL_BINDIR})
 install(TARGETS brakon_installed RUNTIME DESTINATION ${BRAKON_INSTALL_GAMEDIR})
-install(FILES
-    ${BRAKON_BUILD_DATA_DIR}background.png
-    ${BRAKON_BUILD_DATA_DIR}bitmaps.png
-    ${BRAKON_BUILD_DATA_DIR}singlegunshot.wav
-    ${BRAKON_BUILD_DATA_DIR}bulletricochet.wav
-    ${BRAKON_BUILD_DATA_DIR}explode.wav
-    ${BRAKON_BUILD_DATA_DIR}gasp.wav
-    DESTINATION ${BRAKON_DATA_DESTINATION})
+install(FILES ${BRAKON_DATA_FILES} DESTINATION ${BRAKON_DATA_DESTINATION})
 
 # A player's best results live in the score file, and the game never creates one: install an
 # empty one (four zero bytes) only where none exists, so that a reinstall keeps the results.

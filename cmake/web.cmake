@@ -5,8 +5,7 @@
 
 set(BRAKON_WEB_DATA_DIR "" CACHE PATH
     "The data directory of a native build (made by its brakon_data target) to pack into the page")
-set(BRAKON_WEB_DATA_FILES background.png bitmaps.png singlegunshot.wav bulletricochet.wav
-    explode.wav gasp.wav)
+set(BRAKON_WEB_DATA_FILES ${BRAKON_DATA_FILE_NAMES})
 foreach(file IN LISTS BRAKON_WEB_DATA_FILES)
     if(NOT EXISTS "${BRAKON_WEB_DATA_DIR}/${file}")
         message(FATAL_ERROR "The web build packs the data files of a native build, and "

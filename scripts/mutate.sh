@@ -58,7 +58,7 @@ bpp-32|src/app/startup.cpp|s/screenBitsPerPixel = 16;/screenBitsPerPixel = 32;/|
 mixer-44100|src/app/startup.cpp|s/audioFrequency = 22050;/audioFrequency = 44100;/|
 mixer-mono|src/app/startup.cpp|s/audioChannels = 2;/audioChannels = 1;/|
 mixer-big-endian|src/app/startup.cpp|s/audioFormat = AUDIO_S16LSB;/audioFormat = AUDIO_S16MSB;/|
-pointer-shown|src/app/startup.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
+pointer-shown|src/game/round_end.cpp|/SDL_ShowCursor(SDL_DISABLE);/d|Play\.|
 caption|src/app/startup.cpp|s/"Brakon OS4"/"Brakon"/|
 no-seed|src/app/startup.cpp|/std::srand/d|
 one-clock-reading|src/app/startup.cpp|s/advanceTime = SDL_GetTicks();/advanceTime = lastTicks;/|
@@ -72,15 +72,15 @@ no-read-error-branch|src/scores/score_file.cpp|s/if (!complete .. std::ferror(fi
 read-error-keeps-values|src/scores/score_file.cpp|/Error occurred while reading highscores/{n;d;}|ScoreFile|
 save-ignores-stored-record|src/scores/score_file.cpp|s/record = foldGames(record, unsavedGames);/record = foldGames({bestKills, bestPoints}, unsavedGames);/|TwoGames|
 save-takes-no-lock|src/host/desktop/score_lock.cpp|s/flock(fd, LOCK_EX . LOCK_NB) != 0/false/|TwoGames|
-saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|DisplayLoss|GameOverPanel|
+saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|WayOutTest.*/XServerGone|WayOutTest.*/SIGHUPOnThePanel|
 shared-file-unused|src/scores/score_file.cpp|s/sharedScoreFile >= 0 ? openSharedScoreFile(mode) : openScoreLocation(openedName, mode)/openScoreLocation(openedName, mode)/|
-signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|EndingSignal|ClicksThenSIGTERM|
-hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|EndingSignal|GameOverPanel|
-escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|Quitting|
-window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|Quitting|
-quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.Floods/InputFlood|
-display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|DisplayLoss|XServerGone|
-closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|ClosedDescriptors|ClosedOutput|
+signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/ClicksThenSIGTERM|
+hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/SIGHUPOnThePanel|WayOutTest.*/XServerGoneOnThePanel|
+escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
+window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
+quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.WaysOut/WayOutTest.*/ClicksThen|compat\.WaysOut/WayOutTest.*/MotionThen|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|WayOutTest.*/XServerGone|
+closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|WayOutTest.*/[A-Za-z]*ClosedThen|WayOutTest.*/ReaderGoneThenEscape|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
 bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|
 enemies-drawn-over-bonus|src/app/frame_loop.cpp|/^    drawEnemies(now);$/{h;d;};/^    drawBonus();$/G|
@@ -89,27 +89,27 @@ samples-play-twice|src/game/weapons.cpp|s/Mix_PlayChannel(channel, sample, 0);/M
 salvo-sample-twice|src/game/round_end.cpp|s/Mix_PlayChannel(-1, explodeSound, 0);/Mix_PlayChannel(-1, explodeSound, 1);/|
 gunshot-before-gasp|src/game/weapons.cpp|/play(anyChannel, gaspSound);/{N;s/\(.*\)\n\(.*\)/\2\n\1/;}|
 landing-grenade-drawn|src/game/weapons.cpp|s/^            land(g);$/            drawSprite(screen, grenadeRect, roundedPixel(g.x), roundedPixel(g.y));\n&/|
-crater-18-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 18, 15}/|
-crater-20-wide|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{0, 140, 20, 15}/|
-crater-moved|src/sprites/atlas.h|s/craterRect{0, 140, 19, 15}/craterRect{1, 140, 19, 15}/|
-wreck-23-wide|src/sprites/atlas.h|s/wreckRect{78, 120, 24, 9}/wreckRect{78, 120, 23, 9}/|
+crater-18-wide|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{0, 140, 18, 15}/|
+crater-20-wide|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{0, 140, 20, 15}/|
+crater-moved|src/sprites/atlas_layout.h|s/crater{0, 140, 19, 15}/crater{1, 140, 19, 15}/|
+wreck-23-wide|src/sprites/atlas_layout.h|s/wreck{78, 120, 24, 9}/wreck{78, 120, 23, 9}/|
 light-respawn-span-70|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 70;/|
 light-respawn-span-89|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 89;/|
 light-respawn-span-91|src/game/weapons.cpp|s/lightRespawnSpanX = 90;/lightRespawnSpanX = 91;/|
 heavy-respawn-span-90|src/game/weapons.cpp|s/heavyRespawnSpanX = 70;/heavyRespawnSpanX = 90;/|
 heavy-respawn-span-71|src/game/weapons.cpp|s/heavyRespawnSpanX = 70;/heavyRespawnSpanX = 71;/|
 respawn-y-first|src/game/weapons.cpp|/e.x = randomCoord(respawnBaseX/{h;d;};/e.y = randomCoord(firstEnemyRow, enemyRowSpan);/G|
-salvo-span-200|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 200;/|
-salvo-span-202|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 202;/|
-salvo-span-204|src/game/round_end.cpp|s/worksSpanX = 203;/worksSpanX = 204;/|
-salvo-y-span-34|src/game/round_end.cpp|s/worksSpanY = 35;/worksSpanY = 34;/|
+salvo-span-200|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 200;/|
+salvo-span-202|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 202;/|
+salvo-span-204|src/playfield/geometry.h|s/worksSpanX = 203;/worksSpanX = 204;/|
+salvo-y-span-34|src/playfield/geometry.h|s/worksSpanY = 35;/worksSpanY = 34;/|
 salvo-y-first|src/game/round_end.cpp|/const uint16_t px = /{h;d;};/const uint16_t py = /G|
 salvo-marks-swapped|src/game/round_end.cpp|s/i % 2 == 1/i % 2 == 0/|
 bonus-span-299|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 299;/|
 bonus-span-301|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 301;/|
 bonus-y-span-69|src/game/waves.cpp|s/bonusSpanY = 70;/bonusSpanY = 69;/|
 bonus-y-first|src/game/waves.cpp|/bonusX = randomCoord/{h;d;};/bonusY = randomCoord/G|
-breach-in-double|src/game/waves.cpp|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
+breach-in-double|src/playfield/geometry.h|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
 no-unknown-exception-message|src/app/main.cpp|/Unknown exception caught/d|
 exception-without-text|src/app/main.cpp|s/ << e.what()//|
 EOF

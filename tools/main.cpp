@@ -12,6 +12,7 @@
 #include "assets/preview.h"
 #include "assets/sounds.h"
 #include "assets/wav_writer.h"
+#include "resources/data_files.h"
 
 #include <exception>
 #include <filesystem>
@@ -29,12 +30,12 @@ constexpr char emptyScores[4] = {0, 0, 0, 0};
 
 void writeData(const std::string& directory) {
     fs::create_directories(directory);
-    assets::writePng(assets::makeBackground(), directory + "background.png");
-    assets::writePng(assets::atlas::makeAtlas(), directory + "bitmaps.png");
-    assets::writeWav(assets::makeGunshot(), directory + "singlegunshot.wav");
-    assets::writeWav(assets::makeRicochet(), directory + "bulletricochet.wav");
-    assets::writeWav(assets::makeExplosion(), directory + "explode.wav");
-    assets::writeWav(assets::makeGasp(), directory + "gasp.wav");
+    assets::writePng(assets::makeBackground(), directory + dataFiles::playfield.name);
+    assets::writePng(assets::atlas::makeAtlas(), directory + dataFiles::atlas.name);
+    assets::writeWav(assets::makeGunshot(), directory + dataFiles::shotSample);
+    assets::writeWav(assets::makeRicochet(), directory + dataFiles::ricochetSample);
+    assets::writeWav(assets::makeExplosion(), directory + dataFiles::explosionSample);
+    assets::writeWav(assets::makeGasp(), directory + dataFiles::gaspSample);
 }
 
 void writeEmptyScores(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "game/weapons.h"
 #include "host/host.h"
 #include "hud/hud.h"
+#include "numbers/single.h"
 #include "resources/resources.h"
 
 #include <iostream>
@@ -55,7 +56,7 @@ void handleButton(const SDL_MouseButtonEvent& button) {
 void readClock() {
     now = SDL_GetTicks();
     frameMs = now - lastTicks;
-    dt = static_cast<float>(frameMs) * msToUnits;
+    dt = singleMul(single(static_cast<float>(frameMs)), msToUnits);
     lastTicks = now;
 }
 

@@ -2,9 +2,11 @@
 
 #include "app/frame_loop.h"
 #include "app/shutdown.h"
+#include "game/round_end.h"
 #include "game/state.h"
 #include "game/waves.h"
 #include "host/host.h"
+#include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
 
@@ -18,8 +20,6 @@
 namespace {
 
 const char* const windowCaption = "Brakon OS4";
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
 constexpr int screenBitsPerPixel = 16;
 
 // What the four samples are made for.
@@ -39,14 +39,10 @@ void prepareFirstGame() {
     loadResources();
     loadBestResults();
     keepResultsOnTheWayOut(saveResultsSoFar);
-    // The game draws its own cursor.
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_BlitSurface(background, nullptr, screen, nullptr);
-    SDL_Flip(screen);
+    resetGame();
+    showPlayfield();
     lastTicks = SDL_GetTicks();
     advanceTime = SDL_GetTicks();
-    roundEndDeadline = 0;
-    burstTime = 0;
     spawnWave();
 }
 
@@ -69,7 +65,8 @@ int startAndPlay() {
         SDL_SetError("No display to show the game on");
         return failStartUp("Unable to set video mode: ");
     }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBitsPerPixel, SDL_DOUBLEBUF);
+    screen =
+        SDL_SetVideoMode(playfield::width, playfield::height, screenBitsPerPixel, SDL_DOUBLEBUF);
     if (!screen) {
         return failStartUp("Unable to set video mode: ");
     }

@@ -1,6 +1,7 @@
 #include "fx/effects.h"
 
 #include "fx/particles.h"
+#include "playfield/geometry.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ constexpr Layer explosion[] = {
 // The oil works' two wells at the round end: tall brown fountains turning black, which never
 // stop on their own.
 struct Fountain {
-    uint16_t x, y;
+    playfield::Point at;
     Layer layer;
 };
 constexpr Fountain fountains[] = {
-    {432, 270, {{95, 74, 40, 0}, {0, 0, 0, 0}, 2, 40, 1000.0f, 250}},
-    {541, 275, {{90, 70, 45, 0}, {0, 0, 0, 0}, 2, 40, 1000.0f, 250}},
+    {playfield::derrickFountain, {{95, 74, 40, 0}, {0, 0, 0, 0}, 2, 40, 1000.0f, 250}},
+    {playfield::tankFountain, {{90, 70, 45, 0}, {0, 0, 0, 0}, 2, 40, 1000.0f, 250}},
 };
 
 void spawnLayer(uint16_t x, uint16_t y, const Layer& layer, bool continuous) {
@@ -72,6 +73,7 @@ void spawnExplosion(uint16_t x, uint16_t y) {
 
 void spawnFountains() {
     for (const Fountain& fountain : fountains) {
-        spawnLayer(fountain.x, fountain.y, fountain.layer, true);
+        spawnLayer(static_cast<uint16_t>(fountain.at.x), static_cast<uint16_t>(fountain.at.y),
+                   fountain.layer, true);
     }
 }

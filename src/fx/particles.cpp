@@ -1,5 +1,7 @@
 #include "fx/particles.h"
 
+#include "numbers/single.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -26,12 +28,13 @@ constexpr double pi = 3.14159265358979323846;
 
 // A fresh rand() value times factor, then times 2^-31, in single precision and in that order.
 float randomFraction(float factor) {
-    return static_cast<float>(std::rand()) * factor * randScale;
+    return singleMul(singleMul(single(static_cast<float>(std::rand())), factor), randScale);
 }
 
 uint8_t fadeChannel(uint8_t start, uint8_t end, float f) {
     const int difference = int(end) - int(start);
-    return static_cast<uint8_t>(start + static_cast<int>(static_cast<float>(difference) * f));
+    return static_cast<uint8_t>(
+        start + static_cast<int>(singleMul(single(static_cast<float>(difference)), f)));
 }
 
 } // namespace
@@ -52,10 +55,10 @@ void ParticleSystem::launchParticle(Particle& p) const {
     p.x = static_cast<float>(originX);
     p.y = static_cast<float>(originY);
 
-    const float degrees = coneStart - randomFraction(coneWidth);
+    const float degrees = singleSub(coneStart, randomFraction(coneWidth));
     const double theta = static_cast<double>(degrees) / 180.0 * pi;
 
-    const float spread = std::fma(randomFraction(0.2f), static_cast<float>(speed), -0.1f);
+    const float spread = singleMulAdd(randomFraction(0.2f), static_cast<float>(speed), -0.1f);
     const int v = speed + static_cast<int>(spread);
     p.vx = static_cast<float>(std::cos(theta) * v);
     p.vy = static_cast<float>(std::sin(theta) * v);
@@ -64,8 +67,9 @@ void ParticleSystem::launchParticle(Particle& p) const {
     // A random head start, so that a burst's particles do not all leave the same pixel.
     stepParticle(p, static_cast<uint32_t>(randomFraction(100.0f)));
 
+    const float draw = single(static_cast<float>(std::rand()));
     const float life =
-        std::fma(lifetime * static_cast<float>(std::rand()), randScale, 0.1f * lifetime);
+        singleMulAdd(singleMul(lifetime, draw), randScale, singleMul(0.1f, lifetime));
     p.ttl = static_cast<uint32_t>(life);
 }
 
@@ -78,13 +82,13 @@ void ParticleSystem::stepParticle(Particle& p, uint32_t ms) const {
         return;
     }
     p.ttl -= ms;
-    const float k = static_cast<float>(ms) * msToUnits;
-    p.x = std::fma(p.vx, k, p.x);
-    const float nextY = std::fma(p.vy, k, p.y);
+    const float k = singleMul(single(static_cast<float>(ms)), msToUnits);
+    p.x = singleMulAdd(p.vx, k, p.x);
+    const float nextY = singleMulAdd(p.vy, k, p.y);
     const float floor = static_cast<float>(originY);
     if (nextY <= floor) {
         p.y = nextY;
-        p.vy = std::fma(gravity, k, p.vy);
+        p.vy = singleMulAdd(gravity, k, p.vy);
     } else {
         // Landed on the floor line: it lies there until its time runs out.
         p.y = floor;
@@ -110,7 +114,8 @@ bool ParticleSystem::update(uint32_t ms) {
 }
 
 void ParticleSystem::drawParticle(const Particle& p, SDL_Surface* surface) const {
-    const float f = 1.0f - static_cast<float>(p.ttl) / static_cast<float>(p.maxTtl);
+    const float f = singleSub(
+        1.0f, singleDiv(single(static_cast<float>(p.ttl)), single(static_cast<float>(p.maxTtl))));
     const Uint32 colour = SDL_MapRGB(surface->format, fadeChannel(startColour.r, endColour.r, f),
                                      fadeChannel(startColour.g, endColour.g, f),
                                      fadeChannel(startColour.b, endColour.b, f));

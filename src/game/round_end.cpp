@@ -6,6 +6,7 @@
 #include "game/waves.h"
 #include "host/host.h"
 #include "hud/game_over.h"
+#include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
 
@@ -14,13 +15,12 @@
 
 namespace {
 
+// The salvos land among the buildings and tanks of the oil works.
+using playfield::worksSpanX, playfield::worksSpanY, playfield::worksX, playfield::worksY;
+
 constexpr uint32_t sequenceMs = 5000;
 constexpr uint32_t salvoMs = 500;
 constexpr int explosionsPerSalvo = 3;
-
-// The salvos land among the buildings and tanks of the oil works.
-constexpr int worksX = 421, worksSpanX = 203;
-constexpr int worksY = 327, worksSpanY = 35;
 
 void fireSalvo() {
     for (int i = 0; i < explosionsPerSalvo; ++i) {
@@ -35,13 +35,6 @@ void fireSalvo() {
         }
     }
     Mix_PlayChannel(-1, explodeSound, 0);
-}
-
-void reloadBackground() {
-    SDL_FreeSurface(background);
-    // Cleared first: if the reload throws, the exit handler must not free the old one again.
-    background = nullptr;
-    background = loadImage("background.png", false);
 }
 
 } // namespace
@@ -69,6 +62,14 @@ void updateRoundEnd(uint32_t now) {
 }
 
 void newGame() {
+    resetGame();
+    // A fresh copy of the picture wipes every mark of the last round.
+    reloadBackground();
+    showPlayfield();
+    spawnWave();
+}
+
+void resetGame() {
     grenades = startGrenades;
     bonusVisible = 0;
     points = 0;
@@ -77,10 +78,13 @@ void newGame() {
     lightEnemies.clear();
     grenadesInFlight.clear();
     particleSystems.clear();
-    // A fresh copy of the picture wipes every mark of the last round.
-    reloadBackground();
+    roundEndDeadline = 0;
+    burstTime = 0;
+}
+
+void showPlayfield() {
+    // The game draws its own cursor; the game-over screen showed the system's.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_BlitSurface(background, nullptr, screen, nullptr);
     SDL_Flip(screen);
-    spawnWave();
 }

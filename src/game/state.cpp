@@ -1,5 +1,7 @@
 #include "game/state.h"
 
+#include "numbers/single.h"
+
 #include <cstdlib>
 
 std::list<Enemy> heavyEnemies;
@@ -30,6 +32,7 @@ const int shotChannel = 1;
 
 int randomCoord(int base, int span) {
     constexpr float randScale = 0x1p-31f;
-    const float r = static_cast<float>(std::rand());
-    return static_cast<int>(r * static_cast<float>(span) * randScale + static_cast<float>(base));
+    const float r = single(static_cast<float>(std::rand()));
+    const float scaled = singleMul(singleMul(r, single(static_cast<float>(span))), randScale);
+    return static_cast<int>(singleAdd(scaled, single(static_cast<float>(base))));
 }

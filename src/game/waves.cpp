@@ -1,6 +1,7 @@
 #include "game/waves.h"
 
 #include "game/state.h"
+#include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
 
@@ -8,9 +9,7 @@
 
 namespace {
 
-// The breach line runs from (290, 310) to (390, 430), in front of the oil works.
-constexpr int breachTopX = 290;
-constexpr float breachRun = 100.0f;
+using playfield::enemyRowSpan, playfield::firstEnemyRow;
 
 // Shot kills bring a second soldier every third kill, a vehicle every fifth and the grenade
 // crate every hundredth.
@@ -90,6 +89,5 @@ void advanceEnemies(uint32_t now) {
 }
 
 bool isBreaching(int x, int y) {
-    const float depth = static_cast<float>(y - firstEnemyRow) / static_cast<float>(enemyRowSpan);
-    return x >= breachTopX + static_cast<int>(depth * breachRun);
+    return x >= playfield::breachX(y);
 }

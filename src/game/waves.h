@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Enemies walk in rows whose tops lie from 310 down to 429.
-inline constexpr int firstEnemyRow = 310;
-inline constexpr int enemyRowSpan = 120;
-
 void spawnWave();
 void drawEnemies(uint32_t now);
 void advanceEnemies(uint32_t now);

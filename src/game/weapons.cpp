@@ -3,6 +3,8 @@
 #include "fx/effects.h"
 #include "game/state.h"
 #include "game/waves.h"
+#include "numbers/single.h"
+#include "playfield/geometry.h"
 #include "playfield/ground.h"
 #include "resources/resources.h"
 #include "sprites/atlas.h"
@@ -11,6 +13,8 @@
 #include <SDL_mixer.h>
 
 namespace {
+
+using playfield::enemyRowSpan, playfield::firstEnemyRow;
 
 constexpr int anyChannel = -1;
 
@@ -107,7 +111,7 @@ void blastEnemies(std::list<Enemy>& enemies, int x, int y, bool heavy) {
 
 // The nearest pixel on screen: add a half, then truncate toward zero.
 int roundedPixel(float v) {
-    return static_cast<int>(v + 0.5f);
+    return static_cast<int>(singleAdd(v, 0.5f));
 }
 
 void land(const Grenade& g) {
@@ -147,9 +151,9 @@ void throwGrenade(int x, int y) {
 void updateGrenades(float dt) {
     for (auto it = grenadesInFlight.begin(); it != grenadesInFlight.end();) {
         Grenade& g = *it;
-        g.vy += dt * gravity;
-        g.y += g.vy * dt;
-        g.x += g.vx * dt;
+        g.vy = singleAdd(g.vy, singleMul(dt, gravity));
+        g.y = singleAdd(g.y, singleMul(g.vy, dt));
+        g.x = singleAdd(g.x, singleMul(g.vx, dt));
         if (g.y >= static_cast<float>(g.targetY)) {
             land(g);
             it = grenadesInFlight.erase(it);

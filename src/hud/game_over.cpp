@@ -1,6 +1,7 @@
 #include "hud/game_over.h"
 
 #include "host/host.h"
+#include "hud/hud_layout.h"
 #include "resources/resources.h"
 #include "scores/best_results.h"
 #include "sprites/atlas.h"
@@ -9,23 +10,8 @@
 
 namespace {
 
-// The panel: a 200x300 beige face with a dark brown and an orange-brown edge, centred.
-struct PanelLayer {
-    int w, h;
-    Uint8 r, g, b;
-};
-constexpr PanelLayer panelLayers[] = {
-    {200, 300, 136, 71, 1},
-    {198, 298, 174, 110, 0},
-    {196, 296, 200, 180, 140},
-};
-
-constexpr int titleY = 110;
-constexpr int newGameButtonY = 300;
-constexpr int quitButtonY = 335;
-
 void drawPanel() {
-    for (const PanelLayer& layer : panelLayers) {
+    for (const hudLayout::PanelLayer& layer : hudLayout::panelLayers) {
         SDL_Rect rect =
             makeRect((screen->w - layer.w) / 2, (screen->h - layer.h) / 2, layer.w, layer.h);
         SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, layer.r, layer.g, layer.b));
@@ -43,9 +29,9 @@ GameOverChoice showGameOver(uint16_t kills, uint16_t points) {
     updateBestResults(kills, points);
     bestResultsChanged();
     drawPanel();
-    drawCentred(gameOverRect, titleY);
-    const SDL_Rect newGameBox = drawCentred(newGameButtonRect, newGameButtonY);
-    const SDL_Rect quitBox = drawCentred(quitButtonRect, quitButtonY);
+    drawCentred(gameOverRect, hudLayout::gameOverTitleY);
+    const SDL_Rect newGameBox = drawCentred(newGameButtonRect, hudLayout::newGameButtonY);
+    const SDL_Rect quitBox = drawCentred(quitButtonRect, hudLayout::quitButtonY);
     SDL_Flip(screen);
     SDL_ShowCursor(SDL_ENABLE);
 

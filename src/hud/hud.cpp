@@ -1,5 +1,6 @@
 #include "hud/hud.h"
 
+#include "hud/hud_layout.h"
 #include "playfield/ground.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
@@ -12,31 +13,19 @@
 
 namespace {
 
-// Top-left corners of the four number fields, one digit width before the first digit.
-constexpr int killsX = 490, killsY = 40;
-constexpr int pointsX = 490, pointsY = 100;
-constexpr int bestKillsX = 20, bestKillsY = 40;
-constexpr int bestPointsX = 20, bestPointsY = 100;
-
-// The grenade icons grow leftwards from the bottom-right corner.
-constexpr int firstIconX = 610, iconY = 450;
-constexpr int iconGap = 3;
-
-// The cursor sprites are 21x21 with the hot spot in the middle.
-constexpr int cursorHotSpot = 10;
-
 void drawGrenadeIcons(uint8_t grenades) {
-    const int pitch = grenadeIconRect.w + iconGap;
+    const int pitch = grenadeIconRect.w + hudLayout::grenadeIconGap;
     for (int i = 0; i < grenades; ++i) {
-        drawSprite(screen, grenadeIconRect, firstIconX - i * pitch, iconY);
+        drawSprite(screen, grenadeIconRect, hudLayout::firstGrenadeIcon.x - i * pitch,
+                   hudLayout::firstGrenadeIcon.y);
     }
 }
 
 } // namespace
 
 void drawNumber(int x, int y, int32_t value) {
-    char text[10];
-    std::snprintf(text, sizeof text, "%09i", value);
+    char text[hudLayout::counterDigits + 1];
+    std::snprintf(text, sizeof text, "%0*i", hudLayout::counterDigits, value);
     const int width = digitRect(0).w;
     for (char c : text) {
         // The advance comes first, so the field's first cell stays empty; anything that is not
@@ -52,15 +41,15 @@ void drawCursor(uint8_t grenades) {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     const bool throwable = grenades != 0 && canThrowAt(mx, my);
-    drawSprite(screen, throwable ? throwCursorRect : crosshairRect, mx - cursorHotSpot,
-               my - cursorHotSpot);
+    drawSprite(screen, throwable ? throwCursorRect : crosshairRect, mx - hudLayout::cursorHotSpot,
+               my - hudLayout::cursorHotSpot);
 }
 
 void drawHud(uint16_t kills, uint16_t points, uint8_t grenades) {
-    drawNumber(killsX, killsY, kills);
-    drawNumber(pointsX, pointsY, points);
-    drawNumber(bestKillsX, bestKillsY, bestKills);
-    drawNumber(bestPointsX, bestPointsY, bestPoints);
+    drawNumber(hudLayout::killsCounter.x, hudLayout::killsCounter.y, kills);
+    drawNumber(hudLayout::pointsCounter.x, hudLayout::pointsCounter.y, points);
+    drawNumber(hudLayout::bestKillsCounter.x, hudLayout::bestKillsCounter.y, bestKills);
+    drawNumber(hudLayout::bestPointsCounter.x, hudLayout::bestPointsCounter.y, bestPoints);
     drawGrenadeIcons(grenades);
     drawCursor(grenades);
 }

@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "resources/data_dir.h"
+#include "resources/data_files.h"
 #include "resources/file_checks.h"
 
 #include <SDL_image.h>
@@ -72,13 +73,24 @@ Mix_Chunk* loadSound(const std::string& name) {
     return chunk;
 }
 
+SDL_Surface* loadImage(const dataFiles::Image& image) {
+    return loadImage(image.name, image.colourKey);
+}
+
 void loadResources() {
-    background = loadImage("background.png", false);
-    spriteSheet = loadImage("bitmaps.png", true);
-    shotSound = loadSound("singlegunshot.wav");
-    ricochetSound = loadSound("bulletricochet.wav");
-    explodeSound = loadSound("explode.wav");
-    gaspSound = loadSound("gasp.wav");
+    background = loadImage(dataFiles::playfield);
+    spriteSheet = loadImage(dataFiles::atlas);
+    shotSound = loadSound(dataFiles::shotSample);
+    ricochetSound = loadSound(dataFiles::ricochetSample);
+    explodeSound = loadSound(dataFiles::explosionSample);
+    gaspSound = loadSound(dataFiles::gaspSample);
+}
+
+void reloadBackground() {
+    SDL_FreeSurface(background);
+    // Cleared first: if the reload throws, the exit handler must not free the old one again.
+    background = nullptr;
+    background = loadImage(dataFiles::playfield);
 }
 
 void freeResources() {

@@ -2,6 +2,8 @@
 // released at exit.
 #pragma once
 
+#include "resources/data_files.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -20,9 +22,15 @@ extern Mix_Chunk* gaspSound;
 // failure writes one line to standard error and throws std::runtime_error.
 SDL_Surface* loadImage(const std::string& name, bool colourKey);
 Mix_Chunk* loadSound(const std::string& name);
+// One of the game's pictures, with its colour key or without.
+SDL_Surface* loadImage(const dataFiles::Image& image);
 
 // The six files in their start-up order; what loaded before a failure stays loaded.
 void loadResources();
+
+// Replaces the background with a fresh copy of the playfield picture, which wipes every mark
+// stamped into it. A failed load throws and leaves the handle empty.
+void reloadBackground();
 
 // Frees the pictures, then the samples; handles that were never set are skipped.
 void freeResources();

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int digitCount = 10;
 constexpr int blastRadius = 50;
 
 } // namespace
@@ -23,7 +22,7 @@ SDL_Rect frameRect(const SDL_Rect& first, int frame) {
 }
 
 SDL_Rect digitRect(int digit) {
-    const int width = digitStripRect.w / digitCount;
+    const int width = digitStripRect.w / atlasLayout::digitCount;
     return makeRect(digitStripRect.x + digit * width, digitStripRect.y, width, digitStripRect.h);
 }
 

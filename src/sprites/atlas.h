@@ -2,30 +2,38 @@
 // sprites.
 #pragma once
 
+#include "sprites/atlas_layout.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 
-// Where each sprite sits in the atlas. Sizes are read from here wherever the game needs them
-// (hit boxes, icon pitch, digit width, centring), so another atlas changes them consistently.
-inline constexpr SDL_Rect quitButtonRect{40, 144, 73, 30};
-inline constexpr SDL_Rect newGameButtonRect{0, 174, 131, 30};
-inline constexpr SDL_Rect throwCursorRect{19, 140, 21, 21};
-inline constexpr SDL_Rect bonusRect{106, 100, 14, 9};
-inline constexpr SDL_Rect craterRect{0, 140, 19, 15};
-inline constexpr SDL_Rect grenadeRect{143, 121, 7, 16};
-inline constexpr SDL_Rect grenadeIconRect{120, 100, 9, 21};
-inline constexpr SDL_Rect remainsRect{106, 120, 8, 9};
-inline constexpr SDL_Rect bulletMarkRect{102, 120, 4, 9};
-inline constexpr SDL_Rect wreckRect{78, 120, 24, 9};
-inline constexpr SDL_Rect lightEnemyRect{78, 129, 10, 15}; // frame 0 of 5
-inline constexpr SDL_Rect heavyEnemyRect{0, 120, 34, 20};  // frame 0 of 2
-inline constexpr SDL_Rect digitStripRect{0, 100, 100, 20}; // the digits 0 to 9 side by side
-inline constexpr SDL_Rect crosshairRect{129, 100, 21, 21};
-inline constexpr SDL_Rect gameOverRect{0, 0, 150, 100};
+// The atlas's cells as the game's rectangles. Sizes are read from here wherever the game needs
+// them (hit boxes, icon pitch, digit width, centring), so another layout changes them
+// consistently.
+constexpr SDL_Rect atlasRect(atlasLayout::Cell cell) {
+    return SDL_Rect{static_cast<Sint16>(cell.x), static_cast<Sint16>(cell.y),
+                    static_cast<Uint16>(cell.w), static_cast<Uint16>(cell.h)};
+}
 
-inline constexpr int lightEnemyFrames = 5;
-inline constexpr int heavyEnemyFrames = 2;
+inline constexpr SDL_Rect quitButtonRect = atlasRect(atlasLayout::quitButton);
+inline constexpr SDL_Rect newGameButtonRect = atlasRect(atlasLayout::newGameButton);
+inline constexpr SDL_Rect throwCursorRect = atlasRect(atlasLayout::throwCursor);
+inline constexpr SDL_Rect bonusRect = atlasRect(atlasLayout::bonus);
+inline constexpr SDL_Rect craterRect = atlasRect(atlasLayout::crater);
+inline constexpr SDL_Rect grenadeRect = atlasRect(atlasLayout::grenade);
+inline constexpr SDL_Rect grenadeIconRect = atlasRect(atlasLayout::grenadeIcon);
+inline constexpr SDL_Rect remainsRect = atlasRect(atlasLayout::remains);
+inline constexpr SDL_Rect bulletMarkRect = atlasRect(atlasLayout::bulletMark);
+inline constexpr SDL_Rect wreckRect = atlasRect(atlasLayout::wreck);
+inline constexpr SDL_Rect lightEnemyRect = atlasRect(atlasLayout::lightEnemy);
+inline constexpr SDL_Rect heavyEnemyRect = atlasRect(atlasLayout::heavyEnemy);
+inline constexpr SDL_Rect digitStripRect = atlasRect(atlasLayout::digitStrip);
+inline constexpr SDL_Rect crosshairRect = atlasRect(atlasLayout::crosshair);
+inline constexpr SDL_Rect gameOverRect = atlasRect(atlasLayout::gameOver);
+
+inline constexpr int lightEnemyFrames = atlasLayout::lightEnemyFrames;
+inline constexpr int heavyEnemyFrames = atlasLayout::heavyEnemyFrames;
 
 SDL_Rect makeRect(int x, int y, int w, int h);
 SDL_Color makeColor(uint8_t r, uint8_t g, uint8_t b);

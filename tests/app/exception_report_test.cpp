@@ -1,6 +1,7 @@
 // The game's own binary with an exception thrown from under it at start-up: main reports it on
 // standard error and ends with status 1.
 #include "support/child_process.h"
+#include "support/emulator.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,12 @@ struct GameRun {
 // Runs the game on SDL's dummy drivers in an empty directory, its image loader throwing `what`.
 GameRun runThrowing(const char* what) {
     const ScratchDir dir("brakon-throw");
+    std::vector<std::string> command = throughEmulator({BRAKON_GAME});
+    std::vector<char*> arguments;
+    for (std::string& word : command) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
     GameRun run;
     run.status = exitStatusOfChild([&] {
         if (chdir(dir.path().c_str()) != 0 || !std::freopen("out", "w", stdout) ||
@@ -32,7 +40,7 @@ GameRun runThrowing(const char* what) {
         // A sanitized game would refuse a library preloaded before its runtime.
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         setenv("BRAKON_TEST_THROW", what, 1);
-        execl(BRAKON_GAME, BRAKON_GAME, static_cast<char*>(nullptr));
+        execv(command[0].c_str(), arguments.data());
         _exit(127);
         return 127;
     });

@@ -9,6 +9,7 @@
 #include "sprites/atlas.h"
 #include "support/events.h"
 #include "support/game_state.h"
+#include "support/held_clock.h"
 #include "support/scratch_dir.h"
 #include "support/surfaces.h"
 
@@ -494,9 +495,14 @@ TEST_F(FrameLoopTest, SlowFrameFiresEachTimedRuleOnce) {
 // Closing the window while the oil works burn: the frame runs to its end, the round end
 // included, which finds the player gone and starts no new game.
 TEST_F(FrameLoopTest, WindowCloseDuringTheRoundEndStartsNoNewGame) {
+    // The frame comes 0 ms after the marks however slow the machine, so the enemies do not walk.
+    const uint32_t start = SDL_GetTicks();
+    const ClockHeldAt held(start);
+    lastTicks = start;
+    lightFrameTime = heavyFrameTime = advanceTime = start;
     roundOver = 1;
     roundEndDeadline = 1; // long past
-    burstTime = SDL_GetTicks() + farAheadMs;
+    burstTime = start + farAheadMs;
     kills = 7;
     points = 70;
     grenades = 1;

@@ -18,14 +18,11 @@
 namespace {
 
 // The first wave's rows and the crate, drawn right after seeding: vehicle row, two soldier rows,
-// crate x, crate y.
+// crate x, crate y. The rule that turns a draw into a place is the game's own, pinned by the
+// game's tests.
 bool firstWaveDrawnFrom(unsigned seed) {
     std::srand(seed);
-    const auto next = [](int base, int span) {
-        return static_cast<int>(static_cast<float>(std::rand()) * static_cast<float>(span) *
-                                    0x1p-31f +
-                                static_cast<float>(base));
-    };
+    const auto next = [](int base, int span) { return randomCoord(base, span); };
     if (heavyEnemies.front().y != next(310, 120)) {
         return false;
     }

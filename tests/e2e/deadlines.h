@@ -16,23 +16,28 @@ namespace e2e {
 using Deadline = std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
+// Under an emulator (the tests of a cross build, scripts/cross-test.sh) every program of the
+// build runs many times slower, so such a build may stretch every deadline by this whole factor
+// (BRAKON_E2E_DEADLINE_SCALE in tests/CMakeLists.txt); a native build keeps it at 1.
+constexpr int kDeadlineScale = BRAKON_E2E_DEADLINE_SCALE;
+
 // The whole of one test, from its start to its last wait.
-constexpr Deadline kTestDeadline{90000};
+constexpr Deadline kTestDeadline{90000 * kDeadlineScale};
 // After the budget: the evidence of a failure is kept and every process of the test stopped.
 // That takes at most one helper program's end (kStopDeadline, for one cut short at the budget)
 // and each X server's and game's end (kStopDeadline each), with time to spare for the pictures.
-constexpr Deadline kCleanUpDeadline{30000};
+constexpr Deadline kCleanUpDeadline{30000 * kDeadlineScale};
 
 // One wait for something that comes within moments: a window, a message, a screenshot.
-constexpr Deadline kDefaultDeadline{20000};
+constexpr Deadline kDefaultDeadline{20000 * kDeadlineScale};
 // The enemies walking through to the oil works on the fast clock, and the round end after it.
-constexpr Deadline kRoundEndDeadline{40000};
+constexpr Deadline kRoundEndDeadline{40000 * kDeadlineScale};
 // A helper program (xdotool) doing its one thing.
-constexpr Deadline kToolDeadline{10000};
+constexpr Deadline kToolDeadline{10000 * kDeadlineScale};
 // A process ending after it was asked to; then it is killed.
-constexpr Deadline kStopDeadline{5000};
+constexpr Deadline kStopDeadline{5000 * kDeadlineScale};
 // A window that an action could not reach, looked for again before it counts as gone.
-constexpr Deadline kLookAgainDeadline{1000};
+constexpr Deadline kLookAgainDeadline{1000 * kDeadlineScale};
 
 // How often a wait looks again: for a process or a file, and for a window or the screen (which
 // asks the X server).

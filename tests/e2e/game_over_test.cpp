@@ -1,6 +1,7 @@
 // The game-over screen, reached the way a player reaches it: the enemies walk through to the
 // oil works (on a clock ten times as fast) and the round ends by itself. The panel waits for a
-// mouse button released over one of its buttons, Escape or the window's close button.
+// mouse button released over one of its buttons, Escape or the window's close button (the ways
+// of quitting from it are in ways_out_test.cpp).
 #include "screen_reading.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,12 @@ namespace {
 using e2e::Point;
 namespace screen = e2e::screen;
 
-const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
-const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
-const char* const kShotMessage = "Saving screenshot to shot.bmp\n";
+using e2e::kLoadMessage;
+using e2e::kShotMessage;
 
-// Releases over the buttons: the new-game box takes its right and bottom edges but not its
-// left and top ones, and so does the quit box.
+// A release over the new-game button: the box takes its right and bottom edges but not its left
+// and top ones.
 constexpr Point kNewGameRightEdge{385, 315};
-constexpr Point kQuitBottomRightCorner{356, 365};
 
 class GameOver : public ::testing::Test {
   protected:
@@ -89,7 +88,7 @@ TEST_P(ReleaseOffTheButtons, LeavesThePanelWaiting) {
     const e2e::Pixels newRound = e2e::screenshotPixels(game);
 
     EXPECT_TRUE(game.running());
-    EXPECT_EQ(game.out(), std::string(kLoadMessage) + kShotMessage + kShotMessage);
+    EXPECT_EQ(game.out(), kLoadMessage + kShotMessage + kShotMessage);
     ASSERT_TRUE(newRound.valid());
     EXPECT_EQ(e2e::grenadeIcons(newRound), 3);
     EXPECT_EQ(e2e::readCounter(newRound, screen::kills), e2e::counterText(0));
@@ -108,65 +107,5 @@ INSTANTIATE_TEST_SUITE_P(
                       IdleRelease{"BetweenTheButtons", {300, 333}, {300, 333}},
                       IdleRelease{"QuitLeftEdge", {283, 350}, {283, 350}}),
     [](const auto& test) { return std::string(test.param.name); });
-
-enum class Quit { QuitButton, Escape, CloseWindow };
-const char* nameOf(Quit way) {
-    switch (way) {
-    case Quit::QuitButton:
-        return "QuitButton";
-    case Quit::Escape:
-        return "Escape";
-    case Quit::CloseWindow:
-        break;
-    }
-    return "CloseWindow";
-}
-void PrintTo(Quit way, std::ostream* out) {
-    *out << nameOf(way);
-}
-
-class QuittingFromThePanel : public GameOver, public ::testing::WithParamInterface<Quit> {
-  protected:
-    void quit(e2e::Game& game) {
-        switch (GetParam()) {
-        case Quit::QuitButton:
-            game.window().click(kQuitBottomRightCorner.x, kQuitBottomRightCorner.y);
-            break;
-        case Quit::Escape:
-            game.window().key("Escape");
-            break;
-        case Quit::CloseWindow:
-            game.window().close();
-            break;
-        }
-    }
-};
-
-// A game with kills beats the stored best results (none), so the file ends up with the
-// counters that the last frame shows beside the panel.
-TEST_P(QuittingFromThePanel, EndsTheProgramAndSavesTheNewBest) {
-    e2e::Game game(options_);
-    game.startPlaying();
-
-    const e2e::Pixels picture = e2e::gameOverAfterKills(game, display_);
-    ASSERT_TRUE(picture.valid());
-    const int kills = e2e::counterValue(e2e::readCounter(picture, screen::kills));
-    const int points = e2e::counterValue(e2e::readCounter(picture, screen::points));
-    ASSERT_GT(points, 0);
-    // The panel is drawn over the frame in which the round ended: the best results beside it
-    // are still the old ones.
-    EXPECT_EQ(e2e::readCounter(picture, screen::bestKills), e2e::counterText(0));
-
-    quit(game);
-
-    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadMessage) + kSaveMessage);
-    EXPECT_EQ(game.err(), "");
-    EXPECT_EQ(game.readFile("brakon.scores"), e2e::scoreBytes(kills, points));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, QuittingFromThePanel,
-                         ::testing::Values(Quit::QuitButton, Quit::Escape, Quit::CloseWindow),
-                         [](const auto& test) { return nameOf(test.param); });
 
 } // namespace

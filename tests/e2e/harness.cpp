@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "resources/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,13 +22,16 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
+const std::string kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
+const std::string kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
+const std::string kShotMessage = "Saving screenshot to shot.bmp\n";
+const std::string kScoresBefore("\x12\x34\x56\x78\x9A", 5);
+const std::string kScoresSaved("\x00\x00\x00\x00\x9A", 5);
+
 namespace {
 
 const char* const kShotName = "shot.bmp";
-const char* const kShotMessage = "Saving screenshot to shot.bmp";
-const std::vector<std::string> kDataFiles = {"background.png",    "bitmaps.png",
-                                             "singlegunshot.wav", "bulletricochet.wav",
-                                             "explode.wav",       "gasp.wav"};
+const std::vector<std::string> kDataFiles(std::begin(dataFiles::all), std::end(dataFiles::all));
 
 int countOccurrences(const std::string& haystack, const std::string& needle) {
     int count = 0;

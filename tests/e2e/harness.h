@@ -75,6 +75,19 @@ const std::string& failureDir();
         }                                                                                          \
     } while (false)
 
+// ---- What the game says and leaves ---------------------------------------------------------
+
+// The lines the game writes to standard output about the score file in its working directory
+// and about a screenshot, each with its newline.
+extern const std::string kLoadMessage;
+extern const std::string kSaveMessage;
+extern const std::string kShotMessage;
+
+// A score file of five bytes loads as no results and is rewritten in place at the exit: the
+// first four bytes become zeros, the fifth stays. So the file shows whether the exit saved.
+extern const std::string kScoresBefore;
+extern const std::string kScoresSaved;
+
 // ---- The SDL build -------------------------------------------------------------------------
 
 // The SDL 1.2 build a program of a test runs on: the classic library, or sdl12-compat (SDL 1.2

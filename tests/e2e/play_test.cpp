@@ -18,8 +18,8 @@ using e2e::Rect;
 namespace atlas = e2e::atlas;
 namespace screen = e2e::screen;
 
-const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
-const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
+using e2e::kLoadMessage;
+using e2e::kSaveMessage;
 
 // An enemy walks on while the screenshot that found it travels to the test and the shot
 // travels back; a shot that came too late hits the ground instead, and the test aims again.
@@ -74,7 +74,7 @@ TEST_F(Play, ShootingALightEnemyCountsTheKill) {
     // Quitting folds the game into the best results before they are saved.
     game.window().key("Escape");
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadMessage) + kSaveMessage);
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), kLoadMessage + kSaveMessage);
     EXPECT_EQ(game.err(), "");
     EXPECT_EQ(game.readFile("brakon.scores"), std::string("\x00\x01\x00\x0A", 4));
 }

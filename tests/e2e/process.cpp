@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "support/emulator.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -89,6 +91,7 @@ std::string pathVariable() {
 }
 
 pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, const ChildSetup& setup) {
+    argv = throughEmulator(std::move(argv));
     std::vector<char*> cArgv = cStrings(argv);
     std::vector<char*> cEnv = cStrings(env);
     const pid_t pid = fork();

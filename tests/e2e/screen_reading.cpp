@@ -187,12 +187,12 @@ Pixels::Pixels(const Image& image, Point origin, int width, int height)
 Pixels::Pixels(const Image& image) : Pixels(image, {0, 0}, image.width(), image.height()) {}
 
 const Pixels& atlasPixels() {
-    static const Pixels atlas = loadData("bitmaps.png");
+    static const Pixels atlas = loadData(dataFiles::atlas.name);
     return atlas;
 }
 
 const Pixels& playfieldPixels() {
-    static const Pixels playfield = loadData("background.png");
+    static const Pixels playfield = loadData(dataFiles::playfield.name);
     return playfield;
 }
 
@@ -365,7 +365,7 @@ int wrecksShown(const Pixels& picture, const Rect& area) {
 }
 
 std::string withoutScreenshotMessages(const std::string& out) {
-    const std::string line = "Saving screenshot to shot.bmp\n";
+    const std::string& line = kShotMessage;
     std::string rest = out;
     for (size_t at = rest.find(line); at != std::string::npos; at = rest.find(line, at)) {
         rest.erase(at, line.size());

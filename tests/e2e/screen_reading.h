@@ -6,6 +6,10 @@
 
 #include "harness.h"
 
+#include "hud/hud_layout.h"
+#include "playfield/geometry.h"
+#include "resources/data_files.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +26,9 @@ struct Rect {
     bool contains(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-// Where the sprites lie in "bitmaps.png". The tests keep their own copy of the layout the
-// atlas must have, so a game that cut its sprites from the wrong place shows on the screen.
+// Where the sprites lie in "bitmaps.png". The tests keep their own copy of the layout the atlas
+// must have, so a game that cut its sprites from the wrong place shows on the screen; this copy
+// is the one place outside the game where these numbers are written out.
 namespace atlas {
 constexpr Rect quitButton{40, 144, 73, 30};
 constexpr Rect newGameButton{0, 174, 131, 30};
@@ -44,29 +49,39 @@ constexpr int heavyEnemyFrames = 2;
 // The animation frames of a strip, frame 0 first.
 std::vector<Rect> framesOf(const Rect& first, int frames);
 
-// Where things are on the game's 640x480 screen.
+// Where things are on the game's screen: the game's own places (hud/hud_layout.h,
+// playfield/geometry.h) with the sprites' sizes of the layout above.
 namespace screen {
-constexpr int width = 640;
-constexpr int height = 480;
-// Nine digits each, one digit width in from the field's left edge.
-constexpr Point kills{500, 40};
-constexpr Point points{500, 100};
-constexpr Point bestKills{30, 40};
-constexpr Point bestPoints{30, 100};
-// The first grenade icon; the row grows to the left, one icon width and 3 pixels apart.
-constexpr Point firstGrenadeIcon{610, 450};
-constexpr int grenadeIconPitch = 12;
+constexpr int width = playfield::width;
+constexpr int height = playfield::height;
+// Nine digits each, one digit width in from the counter's corner.
+constexpr Point counter(hudLayout::Corner corner) {
+    return {corner.x + atlas::digits.w / 10, corner.y};
+}
+constexpr Point kills = counter(hudLayout::killsCounter);
+constexpr Point points = counter(hudLayout::pointsCounter);
+constexpr Point bestKills = counter(hudLayout::bestKillsCounter);
+constexpr Point bestPoints = counter(hudLayout::bestPointsCounter);
+// The first grenade icon; the row grows to the left, one icon width and a gap apart.
+constexpr Point firstGrenadeIcon{hudLayout::firstGrenadeIcon.x, hudLayout::firstGrenadeIcon.y};
+constexpr int grenadeIconPitch = atlas::grenadeIcon.w + hudLayout::grenadeIconGap;
 // Enemies walk on these rows (top edges).
-constexpr int firstEnemyRow = 310;
-constexpr int lastEnemyRow = 429;
-// The game-over panel and its buttons.
-constexpr Rect panel{220, 90, 200, 300};
-constexpr Point gameOverTitle{245, 110};
-constexpr Rect newGameButton{254, 300, 131, 30};
-constexpr Rect quitButton{283, 335, 73, 30};
+constexpr int firstEnemyRow = playfield::firstEnemyRow;
+constexpr int lastEnemyRow = playfield::firstEnemyRow + playfield::enemyRowSpan - 1;
+// The game-over panel (its outermost layer) and its title and buttons, centred.
+constexpr Rect panel{(width - hudLayout::panelLayers[0].w) / 2,
+                     (height - hudLayout::panelLayers[0].h) / 2, hudLayout::panelLayers[0].w,
+                     hudLayout::panelLayers[0].h};
+constexpr Rect centred(const Rect& sprite, int y) {
+    return {(width - sprite.w) / 2, y, sprite.w, sprite.h};
+}
+constexpr Point gameOverTitle{centred(atlas::gameOver, hudLayout::gameOverTitleY).x,
+                              hudLayout::gameOverTitleY};
+constexpr Rect newGameButton = centred(atlas::newGameButton, hudLayout::newGameButtonY);
+constexpr Rect quitButton = centred(atlas::quitButton, hudLayout::quitButtonY);
 // The round end's fountains at the oil works, and where its explosions leave their marks.
-constexpr Point derrickFountain{432, 270};
-constexpr Point tankFountain{541, 275};
+constexpr Point derrickFountain{playfield::derrickFountain.x, playfield::derrickFountain.y};
+constexpr Point tankFountain{playfield::tankFountain.x, playfield::tankFountain.y};
 constexpr Rect oilWorksMarks{415, 322, 225, 59};
 // A strip of ground that nothing of a round without shots reaches: below the floor lines of the
 // fountains (rows 270 and 275, 2-pixel particles), above the enemies' rows, clear of the bonus

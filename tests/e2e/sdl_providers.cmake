@@ -22,8 +22,8 @@ function(brakon_e2e_probe_sdl probe preload result)
         list(APPEND environment "LD_PRELOAD=${preload}")
     endif()
     # Only what the harness passes on to the game: nothing of the configuring shell's own
-    # library path.
-    execute_process(COMMAND env -i ${environment} ${probe}
+    # library path. A cross build's probe runs through its emulator.
+    execute_process(COMMAND env -i ${environment} ${CMAKE_CROSSCOMPILING_EMULATOR} ${probe}
         OUTPUT_VARIABLE line ERROR_VARIABLE error RESULT_VARIABLE status
         OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT status EQUAL 0 OR NOT line MATCHES "^(classic|sdl12-compat) ([0-9.]+) (/.+)$")

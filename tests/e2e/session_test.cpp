@@ -1,6 +1,8 @@
-// A session of play from the shell's side: quitting, the score file at exit, screenshots and the
-// full-screen switch.
+// A session of play from the shell's side: input that ends nothing, screenshots and the
+// full-screen switch. (The ways of quitting are in ways_out_test.cpp.)
 #include "harness.h"
+
+#include "resources/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,9 @@ constexpr int kShotBitsPerPixel = 24;
 // the cursor cover the rest.
 constexpr double kPlayfieldShare = 0.9;
 
-const char* const kShotMessage = "Saving screenshot to shot.bmp";
-const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
-const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
+using e2e::kLoadMessage;
+using e2e::kSaveMessage;
+using e2e::kShotMessage;
 
 class Session : public ::testing::Test {
   protected:
@@ -32,50 +34,14 @@ class Session : public ::testing::Test {
         EXPECT_EQ(shot.width(), kScreenWidth);
         EXPECT_EQ(shot.height(), kScreenHeight);
         EXPECT_EQ(shot.bitsPerPixel(), kShotBitsPerPixel);
-        const e2e::Image playfield = e2e::Image::load(e2e::buildDataDir() + "background.png");
+        const e2e::Image playfield =
+            e2e::Image::load(e2e::buildDataDir() + dataFiles::playfield.name);
         EXPECT_GE(shot.shareMatching(playfield, kScreenWidth, kScreenHeight), kPlayfieldShare);
     }
 
     e2e::VirtualDisplay display_;
     e2e::GameOptions options_;
 };
-
-enum class Quit { Escape, CloseWindow };
-const char* nameOf(Quit way) {
-    return way == Quit::Escape ? "Escape" : "CloseWindow";
-}
-void PrintTo(Quit way, std::ostream* out) {
-    *out << nameOf(way);
-}
-
-class Quitting : public Session, public ::testing::WithParamInterface<Quit> {
-  protected:
-    void quit(e2e::Game& game) {
-        if (GetParam() == Quit::Escape) {
-            game.window().key("Escape");
-        } else {
-            game.window().close();
-        }
-    }
-};
-
-// A score file of five bytes loads as no results and is rewritten in place at the exit: its
-// first four bytes become zeros, the fifth stays. So the change shows that the exit saved.
-TEST_P(Quitting, EndsWithStatusZeroAndSavesTheScores) {
-    options_.scoreFile = std::string("\x12\x34\x56\x78\x9A", 5);
-    e2e::Game game(options_);
-
-    game.startPlaying();
-    quit(game);
-
-    EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(game.out(), std::string(kLoadMessage) + kSaveMessage);
-    EXPECT_EQ(game.err(), "");
-    EXPECT_EQ(game.readFile("brakon.scores"), std::string("\x00\x00\x00\x00\x9A", 5));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, Quitting, ::testing::Values(Quit::Escape, Quit::CloseWindow),
-                         [](const auto& test) { return nameOf(test.param); });
 
 // Keys other than Escape, F10 and F11, the middle button and key releases do not end the game.
 TEST_F(Session, OtherInputGoesUnanswered) {
@@ -107,8 +73,7 @@ TEST_F(Session, ScreenshotIsRewrittenOnEveryPress) {
     game.window().key("Escape");
 
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(game.out(),
-              std::string(kLoadMessage) + kShotMessage + "\n" + kShotMessage + "\n" + kSaveMessage);
+    EXPECT_EQ(game.out(), kLoadMessage + kShotMessage + kShotMessage + kSaveMessage);
     EXPECT_EQ(game.err(), "");
 }
 
@@ -150,8 +115,7 @@ TEST_P(UnwritableScreenshot, IsReportedAndPlayGoesOn) {
     game.window().key("Escape");
 
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(game.out(),
-              std::string(kLoadMessage) + kShotMessage + "\n" + kShotMessage + "\n" + kSaveMessage);
+    EXPECT_EQ(game.out(), kLoadMessage + kShotMessage + kShotMessage + kSaveMessage);
     // One line per failed save: the text, then SDL's reason.
     const std::string err = game.err();
     const std::string prefix = "Unable to save screenshot: ";

@@ -13,8 +13,8 @@ using e2e::Point;
 namespace atlas = e2e::atlas;
 namespace screen = e2e::screen;
 
-const char* const kLoadMessage = "Loading highscores from file 'brakon.scores'\n";
-const char* const kSaveMessage = "Saving highscores to file 'brakon.scores'\n";
+using e2e::kLoadMessage;
+using e2e::kSaveMessage;
 
 // Above the enemies' rows, so no enemy covers its mark.
 constexpr Point kGroundShot{150, 300};
@@ -62,7 +62,7 @@ TEST(WholeGame, BestResultsOutliveTheGameAndTheProgram) {
 
     game.window().key("Escape");
     ASSERT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), std::string(kLoadMessage) + kSaveMessage);
+    EXPECT_EQ(e2e::withoutScreenshotMessages(game.out()), kLoadMessage + kSaveMessage);
     EXPECT_EQ(game.err(), "");
     const std::string saved = game.readFile("brakon.scores");
     EXPECT_EQ(saved, e2e::scoreBytes(kills, points));

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -122,18 +121,6 @@ TEST_P(PresetTest, NothingFallsBelowTheLaunchHeight) {
 // --------------------------------------------------------------------------------------------
 // What the player sees: each effect drawn over the real playfield.
 
-std::vector<uint16_t> screenPixels() {
-    std::vector<uint16_t> pixels(640 * 480);
-    SDL_LockSurface(screen);
-    for (int y = 0; y < 480; ++y) {
-        std::memcpy(&pixels[static_cast<size_t>(y) * 640],
-                    static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch,
-                    640 * sizeof(uint16_t));
-    }
-    SDL_UnlockSurface(screen);
-    return pixels;
-}
-
 // Whether c is what a particle of this row can look like: start + (end - start) * f for some
 // fade f a particle of the row can have, give or take the 16-bit screen's rounding.
 bool onFade(const Row& row, Rgb c) {
@@ -162,7 +149,7 @@ constexpr uint32_t frameMs = 40;
 TEST_P(PresetTest, ShowsItsColoursAboveTheLaunchPoint) {
     const Preset& preset = GetParam();
     SDL_BlitSurface(background, nullptr, screen, nullptr);
-    const std::vector<uint16_t> playfield = screenPixels();
+    const SurfacePtr playfield = snapshot(screen);
 
     preset.spawn();
     for (uint32_t i = 0; i < frames; ++i) {
@@ -172,7 +159,6 @@ TEST_P(PresetTest, ShowsItsColoursAboveTheLaunchPoint) {
     const std::string frame = ::testing::TempDir() + "effect_" + preset.name + ".bmp";
     EXPECT_EQ(SDL_SaveBMP(screen, frame.c_str()), 0);
     RecordProperty("frame", frame);
-    const std::vector<uint16_t> drawn = screenPixels();
 
     // The farthest a particle gets: its fastest launch speed, for its head start and the frames.
     constexpr float elapsedUnits = (100 + frames * frameMs) * 0.01f;
@@ -180,12 +166,11 @@ TEST_P(PresetTest, ShowsItsColoursAboveTheLaunchPoint) {
     int changed = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (drawn[static_cast<size_t>(y) * 640 + x] ==
-                playfield[static_cast<size_t>(y) * 640 + x]) {
+            const Rgb c = pixelAt(screen, x, y);
+            if (c == pixelAt(playfield.get(), x, y)) {
                 continue;
             }
             ++changed;
-            const Rgb c = pixelAt(screen, x, y);
             bool explained = false;
             for (size_t i = 0; i < preset.rows.size(); ++i) {
                 const Row& row = preset.rows[i];
@@ -213,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Effects, PresetTest, ::testing::ValuesIn(presets()), pr
 // Off the screen everything is clipped away, and the bursts still finish on time.
 TEST_F(FxTest, EffectOffTheScreenDrawsNothingAndStillFinishes) {
     SDL_BlitSurface(background, nullptr, screen, nullptr);
-    const std::vector<uint16_t> playfield = screenPixels();
+    const SurfacePtr playfield = snapshot(screen);
     spawnExplosion(700, 700);
     drawParticleSystems(screen);
-    EXPECT_EQ(screenPixels(), playfield);
+    EXPECT_EQ(differingPixels(screen, playfield.get()), 0);
 
     uint32_t elapsed = 0;
     while (!particleSystems.empty() && elapsed < 2000) {

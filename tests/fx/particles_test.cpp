@@ -24,7 +24,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& param) {
     return param.param.name;
 }
 
-constexpr float randScale = 0x1p-31f;
 constexpr double pi = 3.14159265358979323846;
 constexpr float gravity = 9.21f;
 
@@ -237,58 +236,52 @@ struct LaunchCase {
     uint16_t speed;
     float lifetime;
     unsigned seed;
+    // The first two particles after std::srand(seed), worked out once from the launch rules and
+    // the seed's first eight rand() values.
+    Particle first, second;
 };
 
 const LaunchCase launchCases[] = {
-    {320, 240, 30, 700.0f, 1},
-    {432, 270, 40, 1000.0f, 77},
-    {10, 470, 15, 400.0f, 123456},
-    {600, 100, 45, 500.0f, 31337},
+    {320,
+     240,
+     30,
+     700.0f,
+     1,
+     {0x1.3349bap+8f, 0x1.b50a0cp+7f, -0x1.04c258p+4f, -0x1.45aea8p+4f, 628, 700},
+     {0x1.39d628p+8f, 0x1.cfab98p+7f, -0x1.2ad576p+4f, -0x1.5b3e2cp+4f, 607, 700}},
+    {432,
+     270,
+     40,
+     1000.0f,
+     77,
+     {0x1.c438dcp+8f, 0x1.e873dcp+7f, 0x1.9ecff6p+4f, -0x1.9dc03p+4f, 726, 700},
+     {0x1.a936ecp+8f, 0x1.04944ep+8f, -0x1.921a2ep+4f, -0x1.033ceep+5f, 789, 700}},
+    {10,
+     470,
+     15,
+     400.0f,
+     123456,
+     {0x1.30974cp+3f, 0x1.d3291ap+8f, -0x1.566bfep+1f, -0x1.c3be3ep+3f, 339, 700},
+     {0x1.617f0ap+3f, 0x1.cb54ccp+8f, 0x1.8ff482p+0f, -0x1.381744p+3f, 41, 700}},
+    {600,
+     100,
+     45,
+     500.0f,
+     31337,
+     {0x1.3466e6p+9f, 0x1.4750b6p+6f, 0x1.e8d728p+4f, -0x1.bf9172p+4f, 402, 700},
+     {0x1.28135p+9f, 0x1.fb22d6p+5f, -0x1.4203c2p+3f, -0x1.3dff06p+5f, 123, 700}},
 };
-
-// The launch of one particle worked out from its four rand() values.
-Particle launchByHand(const LaunchCase& c, const int (&r)[4]) {
-    const float direction = -45.0f - static_cast<float>(r[0]) * 90.0f * randScale;
-    const double theta = static_cast<double>(direction) / 180.0 * pi;
-    const float u2 = static_cast<float>(r[1]) * 0.2f * randScale;
-    const int v = c.speed + static_cast<int>(std::fma(u2, static_cast<float>(c.speed), -0.1f));
-
-    Particle p{};
-    p.x = c.originX;
-    p.y = c.originY;
-    p.vx = static_cast<float>(std::cos(theta) * v);
-    p.vy = static_cast<float>(std::sin(theta) * v);
-    p.maxTtl = 700;
-
-    // The head start: one flying step of s ms from the launch point.
-    const auto s = static_cast<uint32_t>(static_cast<float>(r[2]) * 100.0f * randScale);
-    const float k = static_cast<float>(s) * 0.01f;
-    p.x = std::fma(p.vx, k, p.x);
-    p.y = std::fma(p.vy, k, p.y);
-    p.vy = std::fma(gravity, k, p.vy);
-
-    p.ttl = static_cast<uint32_t>(
-        std::fma(c.lifetime * static_cast<float>(r[3]), randScale, 0.1f * c.lifetime));
-    return p;
-}
 
 class LaunchTest : public FxTest, public ::testing::WithParamInterface<LaunchCase> {};
 
-TEST_P(LaunchTest, ReproducesFromTheFourDrawsInOrder) {
+TEST_P(LaunchTest, GivesTheWorkedOutParticlesForTheSeed) {
     const LaunchCase& c = GetParam();
-    std::srand(c.seed);
-    int draws[2][4];
-    for (auto& particleDraws : draws) {
-        for (int& r : particleDraws) {
-            r = std::rand();
-        }
-    }
     std::srand(c.seed);
     const ParticleSystem system(c.originX, c.originY, 2, black, black, 1, c.speed, c.lifetime,
                                 false);
     ASSERT_EQ(system.particles.size(), 2u);
-    EXPECT_EQ(system.particles[0], launchByHand(c, draws[0]));
-    EXPECT_EQ(system.particles[1], launchByHand(c, draws[1]));
+    EXPECT_EQ(system.particles[0], c.first);
+    EXPECT_EQ(system.particles[1], c.second);
     // The constructor makes no draws beyond its particles' four each.
     const int next = std::rand();
     std::srand(c.seed);

@@ -1,8 +1,9 @@
 #include "game_fixture.h"
 
 #include "fx/effects.h"
+#include "sprites/atlas.h"
 
-#include <sstream>
+#include <list>
 
 namespace {
 
@@ -13,18 +14,25 @@ struct LayoutCell {
 
 // The marks' cells in "bitmaps.png".
 constexpr LayoutCell markCells[] = {
-    {"crater", {0, 140, 19, 15}},
-    {"wreck", {78, 120, 24, 9}},
-    {"remains", {106, 120, 8, 9}},
-    {"bullet mark", {102, 120, 4, 9}},
+    {"crater", atlasRect(atlasLayout::crater)},
+    {"wreck", atlasRect(atlasLayout::wreck)},
+    {"remains", atlasRect(atlasLayout::remains)},
+    {"bullet mark", atlasRect(atlasLayout::bulletMark)},
 };
 
-// The effects' systems, start colours and particle counts, in the order each effect builds them.
-const std::vector<SystemLook> dustLook = {{{80, 80, 90, 0}, 20}};
-const std::vector<SystemLook> bloodLook = {{{255, 0, 0, 0}, 15}, {{200, 0, 0, 0}, 100}};
-const std::vector<SystemLook> explosionLook = {
-    {{232, 56, 0, 0}, 40}, {{225, 235, 0, 0}, 40}, {{225, 0, 0, 0}, 100}};
-const std::vector<SystemLook> fountainsLook = {{{95, 74, 40, 0}, 250}, {{90, 70, 45, 0}, 250}};
+// What each preset builds, read by letting it build its systems at the origin, away from the
+// systems of the game.
+std::vector<SystemLook> looksOf(Preset preset) {
+    std::list<ParticleSystem> live;
+    live.swap(particleSystems);
+    preset(0, 0);
+    std::vector<SystemLook> looks;
+    for (const ParticleSystem& system : particleSystems) {
+        looks.push_back({system.startColour, system.particles.size()});
+    }
+    particleSystems.swap(live);
+    return looks;
+}
 
 const char* nameOf(Mix_Chunk* sample) {
     return sample == shotSound       ? "gunshot"
@@ -50,67 +58,20 @@ SDL_Rect layoutCell(const SDL_Rect& cell) {
 }
 
 std::vector<SystemLook> systemsOf(Preset preset) {
+    static const std::vector<SystemLook> dustLooks = looksOf(spawnDust);
+    static const std::vector<SystemLook> bloodLooks = looksOf(spawnBlood);
+    static const std::vector<SystemLook> explosionLooks = looksOf(spawnExplosion);
     if (preset == spawnDust) {
-        return dustLook;
+        return dustLooks;
     }
     if (preset == spawnBlood) {
-        return bloodLook;
+        return bloodLooks;
     }
     if (preset == spawnExplosion) {
-        return explosionLook;
+        return explosionLooks;
     }
     ADD_FAILURE() << "not an effect preset";
     return {};
-}
-
-size_t drawsOf(Preset preset) {
-    size_t particles = 0;
-    for (const SystemLook& system : systemsOf(preset)) {
-        particles += system.particles;
-    }
-    return drawsPerParticle * particles;
-}
-
-size_t fountainDraws() {
-    return drawsPerParticle * (fountainsLook[0].particles + fountainsLook[1].particles);
-}
-
-std::vector<int> replayDraws(unsigned seed, size_t n) {
-    std::srand(seed);
-    std::vector<int> draws(n);
-    for (int& draw : draws) {
-        draw = std::rand();
-    }
-    std::srand(seed);
-    return draws;
-}
-
-testing::AssertionResult tellsApart(int xDraw, int yDraw, CoordRule x, CoordRule y,
-                                    const std::vector<int>& others) {
-    const int wantX = coordFromDraw(xDraw, x.base, x.span);
-    const int wantY = coordFromDraw(yDraw, y.base, y.span);
-    std::ostringstream same;
-    std::vector<int> xSpans{x.span - 1, x.span + 1};
-    xSpans.insert(xSpans.end(), others.begin(), others.end());
-    for (int span : xSpans) {
-        if (span != x.span && coordFromDraw(xDraw, x.base, span) == wantX) {
-            same << " x span " << span << ";";
-        }
-    }
-    for (int span : {y.span - 1, y.span + 1}) {
-        if (coordFromDraw(yDraw, y.base, span) == wantY) {
-            same << " y span " << span << ";";
-        }
-    }
-    if (coordFromDraw(yDraw, x.base, x.span) == wantX ||
-        coordFromDraw(xDraw, y.base, y.span) == wantY) {
-        same << " y drawn before x;";
-    }
-    if (same.str().empty()) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "the seed gives (" << wantX << ", " << wantY << ") also with" << same.str();
 }
 
 void expectStarts(const std::vector<Start>& want) {

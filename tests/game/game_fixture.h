@@ -3,6 +3,7 @@
 // and check the samples the game started.
 #pragma once
 
+#include "fx/effects.h"
 #include "fx/particles.h"
 #include "game/state.h"
 #include "resources/resources.h"
@@ -22,7 +23,7 @@
 
 // The playfield exactly as it is on disk, in the display format the game uses.
 inline SurfacePtr freshBackground() {
-    return SurfacePtr(loadImage("background.png", false));
+    return SurfacePtr(loadImage(dataFiles::playfield));
 }
 
 // Draws one atlas cell the way every sprite of the game is drawn: colour-keyed, clipped.
@@ -53,13 +54,6 @@ inline const Start explosion{&explodeSound, anyFreeChannel};
 // on its own channel, and nothing started later took the channel of a sample on a free one.
 void expectStarts(const std::vector<Start>& want);
 
-// The game's random coordinate rule worked out by hand from one rand() value: single precision
-// throughout, then truncated toward zero.
-inline int coordFromDraw(int draw, int base, int span) {
-    return static_cast<int>(static_cast<float>(draw) * static_cast<float>(span) * 0x1p-31f +
-                            static_cast<float>(base));
-}
-
 struct Point {
     int x;
     int y;
@@ -77,37 +71,15 @@ SDL_Rect layoutCell(const SDL_Rect& cell);
 
 using Preset = void (*)(uint16_t, uint16_t);
 
-// One particle system of an effect as the effect table describes it.
+// One particle system of an effect, as far as a test needs to recognise it.
 struct SystemLook {
     SDL_Color startColour;
     size_t particles;
 };
 
-// The systems an effect preset appends, in order, to recognise them by.
+// The systems an effect preset appends, in order, as the game's presets build them (the effect
+// tests pin their parameters). Read once, the first time a test asks or a game test is set up.
 std::vector<SystemLook> systemsOf(Preset preset);
-
-// Every particle launch draws four random values: direction, speed, phase, life.
-constexpr size_t drawsPerParticle = 4;
-
-// How many random values a preset draws, and the round end's two fountains together.
-size_t drawsOf(Preset preset);
-size_t fountainDraws();
-
-// What the game will draw after std::srand(seed): the first n values of that sequence. The
-// generator is seeded again afterwards, so the game draws the very same values.
-std::vector<int> replayDraws(unsigned seed, size_t n);
-
-// A random coordinate rule of the game: base and span.
-struct CoordRule {
-    int base;
-    int span;
-};
-
-// Whether a seed lets a test tell the rules apart: the position (x, y) drawn from the values xDraw
-// and yDraw must move if either span were one pixel off, if a span were one of the `others`, or
-// if y were drawn before x.
-testing::AssertionResult tellsApart(int xDraw, int yDraw, CoordRule x, CoordRule y,
-                                    const std::vector<int>& others);
 
 inline bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
@@ -125,6 +97,7 @@ class GameTest : public ::testing::Test {
         SDL_PauseAudio(1);
         Mix_HaltChannel(-1);
         flushEvents();
+        systemsOf(spawnDust); // the presets' random draws come before the test's seed
         std::srand(seed);
         forgetSampleStarts();
     }

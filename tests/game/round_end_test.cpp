@@ -48,19 +48,12 @@ class RoundEndTest : public GameTest {
 };
 
 TEST_F(RoundEndTest, BreachFrameStartsTheFountainsAndTheFirstSalvo) {
-    // The fountains make their draws first; then each explosion's point is drawn, x before y,
-    // before the explosion makes its own draws.
-    constexpr unsigned salvoSeed = 1952;
-    const size_t perBurst = 2 + drawsOf(spawnExplosion);
-    const std::vector<int> draws = replayDraws(salvoSeed, fountainDraws() + 3 * perBurst);
-    std::vector<Point> bursts;
-    for (size_t burst = 0; burst < 3; ++burst) {
-        const size_t at = fountainDraws() + burst * perBurst;
-        const CoordRule x{421, 203}, y{327, 35};
-        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {200})) << "burst " << burst;
-        bursts.push_back({coordFromDraw(draws[at], x.base, x.span),
-                          coordFromDraw(draws[at + 1], y.base, y.span)});
-    }
+    // The fountains make their draws first (500 particles of four draws each); then each
+    // explosion's point is drawn, x before y, before the explosion makes its own 720 draws. After
+    // std::srand(1952) that gives these points, worked out once from the rules; each moves if a
+    // span were one off, if x took the span 200, or if y were drawn before x.
+    std::srand(1952);
+    const Point bursts[] = {{601, 360}, {541, 350}, {612, 352}};
 
     burstTime = breachFrame + 300; // whatever it was, the first salvo does not wait for it
     updateRoundEnd(breachFrame);
@@ -200,9 +193,10 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     advanceTime = 9970;
     stampCrater(200, 400);
     stampRemains(100, 380);
-    // The fountains and three salvos come before the new game's first wave is drawn.
-    const size_t waveStart = fountainDraws() + 3 * 3 * (2 + drawsOf(spawnExplosion));
-    const std::vector<int> draws = replayDraws(seed, waveStart + 5);
+    // The fountains and three salvos of three explosions come before the new game's first wave
+    // is drawn. After the fixture's seed that wave is, worked out once from the rules:
+    const int vehicleRow = 378, soldierRows[] = {357, 316};
+    const Point crate{156, 350};
     updateRoundEnd(breachFrame);
     updateRoundEnd(breachFrame + 600);
     ASSERT_GT(differingPixels(background, fresh.get()), 0);
@@ -225,17 +219,17 @@ TEST_F(RoundEndTest, NewGameStartsAfreshOnACleanPlayfield) {
     // The first wave of every game.
     ASSERT_EQ(heavyEnemies.size(), 1u);
     EXPECT_EQ(heavyEnemies.front().x, -34);
-    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[waveStart], 310, 120));
+    EXPECT_EQ(heavyEnemies.front().y, vehicleRow);
     EXPECT_EQ(heavyEnemies.front().hits, 0);
     ASSERT_EQ(lightEnemies.size(), 2u);
-    size_t row = waveStart + 1;
+    size_t row = 0;
     for (const Enemy& e : lightEnemies) {
         EXPECT_EQ(e.x, -10);
-        EXPECT_EQ(e.y, coordFromDraw(draws[row++], 310, 120));
+        EXPECT_EQ(e.y, soldierRows[row++]);
     }
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[waveStart + 3], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[waveStart + 4], 340, 70));
+    EXPECT_EQ(bonusX, crate.x);
+    EXPECT_EQ(bonusY, crate.y);
     EXPECT_GE(bonusDeadline, before + 5000);
     // Every mark of the last round is gone, and the clean picture is on the screen.
     EXPECT_EQ(differingPixels(background, fresh.get()), 0);

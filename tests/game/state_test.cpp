@@ -6,49 +6,49 @@
 
 namespace {
 
-struct CoordRange {
+// What randomCoord gives for each random position of the game after std::srand(seed), worked out
+// once from the rule: the first three values; the first one where scaling the draw in double
+// precision instead of single would give one more; and the sum of the first million values, which
+// single precision alone gives.
+struct CoordGolden {
     int base;
     int span;
+    int first[3];
+    int tellingDraw; // how many values come before it
+    int telling;
+    long long sumOfMillion;
 };
 
-// Every random position the game draws.
-constexpr CoordRange gameRanges[] = {
-    {310, 120}, // enemy rows
-    {-100, 90}, // soldiers blown back
-    {-100, 70}, // vehicles blown back
-    {30, 300},  // crate x
-    {340, 70},  // crate y
-    {421, 203}, // round-end salvo x
-    {327, 35},  // round-end salvo y
+constexpr CoordGolden coordGoldens[] = {
+    {310, 120, {407, 368, 364}, 14521, 334, 369501132},  // enemy rows
+    {-100, 90, {-26, -56, -59}, 143464, -81, -54499116}, // soldiers blown back
+    {-100, 70, {-43, -65, -68}, 47163, -73, -64499522},  // vehicles blown back
+    {30, 300, {273, 175, 165}, 61888, 188, 179502505},   // crate x
+    {340, 70, {396, 374, 371}, 8428, 357, 374500498},    // crate y
+    {421, 203, {585, 519, 512}, 26909, 599, 522001573},  // round-end salvo x
+    {327, 35, {355, 344, 342}, 14521, 334, 344000479},   // round-end salvo y
 };
 
-// Long enough that every range meets draws where single and double precision disagree.
-constexpr int drawsPerRange = 1000000;
+constexpr int million = 1000000;
 
 using RandomCoordTest = GameTest;
 
 TEST_F(RandomCoordTest, ScalesEachDrawInSinglePrecisionAndTruncates) {
-    for (const CoordRange& range : gameRanges) {
+    for (const CoordGolden& c : coordGoldens) {
+        SCOPED_TRACE(testing::Message() << "randomCoord(" << c.base << ", " << c.span << ")");
         std::srand(seed);
-        std::vector<int> draws(drawsPerRange);
-        for (int& draw : draws) {
-            draw = std::rand();
-        }
-        std::srand(seed);
-        int doublePrecisionWouldDiffer = 0;
-        for (int draw : draws) {
-            const int expected = coordFromDraw(draw, range.base, range.span);
-            const int got = randomCoord(range.base, range.span);
-            if (got != expected) {
-                FAIL() << "randomCoord(" << range.base << ", " << range.span
-                       << ") with rand() = " << draw << ": expected " << expected << ", got "
-                       << got;
+        long long sum = 0;
+        for (int drawn = 0; drawn < million; ++drawn) {
+            const int got = randomCoord(c.base, c.span);
+            sum += got;
+            if (drawn < 3) {
+                EXPECT_EQ(got, c.first[drawn]) << "draw " << drawn;
             }
-            const double exact = double(draw) * range.span / 2147483648.0 + range.base;
-            doublePrecisionWouldDiffer += static_cast<int>(exact) != expected ? 1 : 0;
+            if (drawn == c.tellingDraw) {
+                EXPECT_EQ(got, c.telling) << "draw " << drawn;
+            }
         }
-        // The run must contain the draws that tell single precision from double.
-        EXPECT_GT(doublePrecisionWouldDiffer, 0) << range.base << ", " << range.span;
+        EXPECT_EQ(sum, c.sumOfMillion);
     }
 }
 

@@ -24,9 +24,13 @@ constexpr WaveCase waveCases[] = {
 
 using SpawnWaveTest = GameTest;
 
-// A seed whose crate positions tell the crate's spans from their neighbours.
+// What the first five values after std::srand(32) give as an enemy row, a crate x and a crate
+// y, worked out once from the random coordinate rule. Wherever a wave places its crate, that place
+// moves if either span were one off or if y were drawn before x.
 constexpr unsigned crateSeed = 32;
-constexpr CoordRule crateX{30, 300}, crateY{340, 70};
+constexpr int rowOfDraw[] = {363, 393, 389, 396, 413};
+constexpr int crateXOfDraw[] = {164, 239, 229, 246, 289};
+constexpr int crateYOfDraw[] = {371, 388, 386, 390, 400};
 
 TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
     for (const WaveCase& c : waveCases) {
@@ -38,35 +42,34 @@ TEST_F(SpawnWaveTest, AddsWhatTheKillCountCallsForAtTheLeftEdge) {
         kills = c.kills;
 
         // The draws in the order the wave uses them: vehicle row, soldier rows, crate x, crate y.
-        const std::vector<int> draws = replayDraws(crateSeed, 5);
+        std::srand(crateSeed);
+        int drawn = 0;
         const uint32_t before = SDL_GetTicks();
         spawnWave();
         const uint32_t after = SDL_GetTicks();
 
-        auto draw = draws.begin();
         ASSERT_EQ(heavyEnemies.size(), 1u + c.heavyAdded);
         EXPECT_EQ(heavyEnemies.front().x, 100);
         EXPECT_EQ(heavyEnemies.front().hits, 2);
         if (c.heavyAdded == 1) {
             const Enemy& added = heavyEnemies.back();
             EXPECT_EQ(added.x, -34);
-            EXPECT_EQ(added.y, coordFromDraw(*draw++, 310, 120));
+            EXPECT_EQ(added.y, rowOfDraw[drawn++]);
             EXPECT_EQ(added.hits, 0);
         }
         ASSERT_EQ(lightEnemies.size(), 1u + c.lightAdded);
         EXPECT_EQ(lightEnemies.front().x, 120);
         for (auto e = std::next(lightEnemies.begin()); e != lightEnemies.end(); ++e) {
             EXPECT_EQ(e->x, -10);
-            EXPECT_EQ(e->y, coordFromDraw(*draw++, 310, 120));
+            EXPECT_EQ(e->y, rowOfDraw[drawn++]);
             EXPECT_GE(e->y, 310);
             EXPECT_LE(e->y, 430);
             EXPECT_EQ(e->hits, 0);
         }
         EXPECT_EQ(bonusVisible, c.bonusShown ? 1 : 0);
         if (c.bonusShown) {
-            EXPECT_TRUE(tellsApart(draw[0], draw[1], crateX, crateY, {}));
-            EXPECT_EQ(bonusX, coordFromDraw(*draw++, 30, 300));
-            EXPECT_EQ(bonusY, coordFromDraw(*draw++, 340, 70));
+            EXPECT_EQ(bonusX, crateXOfDraw[drawn++]);
+            EXPECT_EQ(bonusY, crateYOfDraw[drawn++]);
             EXPECT_GE(bonusDeadline, before + 5000);
             EXPECT_LE(bonusDeadline, after + 5000);
         }
@@ -79,23 +82,23 @@ TEST_F(SpawnWaveTest, VisibleBonusIsMovedAndGivenANewDeadline) {
     bonusX = 5;
     bonusY = 6;
     bonusDeadline = 1;
-    const std::vector<int> draws = replayDraws(crateSeed, 5);
+    std::srand(crateSeed);
     const uint32_t before = SDL_GetTicks();
-    spawnWave();
+    spawnWave(); // a vehicle and two soldiers first
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[3], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[4], 340, 70));
+    EXPECT_EQ(bonusX, crateXOfDraw[3]);
+    EXPECT_EQ(bonusY, crateYOfDraw[4]);
     EXPECT_GE(bonusDeadline, before + 5000);
 }
 
 TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
     kills = 65535;
     lightEnemies = {{100, 400, 0}};
-    // The kill's blood comes first, then the wave: vehicle row, two soldier rows, the crate.
-    constexpr unsigned wrapSeed = 5;
-    const size_t crateAt = drawsOf(spawnBlood) + 3;
-    const std::vector<int> draws = replayDraws(wrapSeed, crateAt + 2);
-    ASSERT_TRUE(tellsApart(draws[crateAt], draws[crateAt + 1], crateX, crateY, {}));
+    // The kill's blood comes first (115 particles of four draws each), then the wave: vehicle
+    // row, two soldier rows, the crate. After std::srand(5) that puts the crate at (278, 396),
+    // worked out once from the rules; a place that moves if either span were one off or if y
+    // were drawn before x.
+    std::srand(5);
     shootAt(105, 405);
     EXPECT_EQ(kills, 0);
     ASSERT_EQ(heavyEnemies.size(), 1u);
@@ -105,17 +108,17 @@ TEST_F(SpawnWaveTest, KillNumber65536WrapsToZeroAndBringsTheFirstWaveAgain) {
         EXPECT_EQ(e.x, -10);
     }
     EXPECT_EQ(bonusVisible, 1);
-    EXPECT_EQ(bonusX, coordFromDraw(draws[crateAt], 30, 300));
-    EXPECT_EQ(bonusY, coordFromDraw(draws[crateAt + 1], 340, 70));
+    EXPECT_EQ(bonusX, 278);
+    EXPECT_EQ(bonusY, 396);
 }
 
 // --- Drawing and animation ---
 
 constexpr SDL_Rect heavyCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(34 * frame), 120, 34, 20};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::heavyEnemy, frame));
 }
 constexpr SDL_Rect lightCell(int frame) {
-    return SDL_Rect{static_cast<Sint16>(78 + 10 * frame), 129, 10, 15};
+    return atlasRect(atlasLayout::frameOf(atlasLayout::lightEnemy, frame));
 }
 
 class DrawEnemiesTest : public GameTest {

@@ -484,22 +484,12 @@ TEST_F(GrenadeTest, LandingAmongEnemiesPlaysTheExplosionOnce) {
 TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
     lightEnemies = {{230, 440, 0}, {250, 420, 0}, {230, 461, 0}};
     heavyEnemies = {{180, 400, 3}, {200, 471, 2}};
-    // Each kill's effect makes its draws before the enemy's new place is drawn, x before y.
-    constexpr unsigned blastSeed = 2200;
-    const std::vector<int> draws =
-        replayDraws(blastSeed, 2 * (drawsOf(spawnBlood) + 2) + drawsOf(spawnExplosion) + 2);
-    std::vector<Point> expected;
-    size_t at = 0;
-    for (Preset effect : {spawnBlood, spawnBlood, spawnExplosion}) {
-        at += drawsOf(effect);
-        const bool heavy = effect == spawnExplosion;
-        const CoordRule x{-100, heavy ? 70 : 90}, y{310, 120};
-        EXPECT_TRUE(tellsApart(draws[at], draws[at + 1], x, y, {heavy ? 90 : 70}));
-        expected.push_back({coordFromDraw(draws[at], x.base, x.span),
-                            coordFromDraw(draws[at + 1], y.base, y.span)});
-        at += 2;
-    }
-
+    // Each kill's effect makes its draws before the enemy's new place is drawn, x before y. After
+    // std::srand(2200) that gives these places, worked out once from the rules (the blood's 115
+    // and the explosion's 180 particles make four draws each); each place moves if a span were
+    // one off or the other kind's, or if y were drawn before x.
+    std::srand(2200);
+    const Point expected[] = {{-34, 381}, {-32, 423}, {-35, 406}};
     explodeAt(200, 420);
     EXPECT_EQ(kills, 3);
     EXPECT_EQ(points, 30); // ten for either kind
@@ -530,12 +520,12 @@ TEST_F(GrenadeTest, BlastKillsEverythingWithin50PixelsOfItsCorner) {
 
 TEST_F(GrenadeTest, BlastKillsAVehicleWhateverItsHits) {
     heavyEnemies = {{180, 400, 0}};
-    const std::vector<int> draws = replayDraws(seed, drawsOf(spawnExplosion) + 2);
     explodeAt(180, 400);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(points, 10);
-    EXPECT_EQ(heavyEnemies.front().x, coordFromDraw(draws[drawsOf(spawnExplosion)], -100, 70));
-    EXPECT_EQ(heavyEnemies.front().y, coordFromDraw(draws[drawsOf(spawnExplosion) + 1], 310, 120));
+    // After the explosion's draws, where the fixture's seed puts it, worked out from the rules.
+    EXPECT_EQ(heavyEnemies.front().x, -80);
+    EXPECT_EQ(heavyEnemies.front().y, 334);
 }
 
 struct BlastOnCrate {

@@ -32,9 +32,13 @@ dpkg-deb -c "$deb" > "$WORK/contents.txt"
 bindir=$(installed_bindir)
 gamedir=$(installed_gamedir)
 share=$PREFIX/$DATADIR
-for path in "$gamedir/brakon" \
-    "${DATA_DIR}background.png" "${DATA_DIR}bitmaps.png" "${DATA_DIR}singlegunshot.wav" \
-    "${DATA_DIR}bulletricochet.wav" "${DATA_DIR}explode.wav" "${DATA_DIR}gasp.wav" \
+[ -n "${DATA_FILES:-}" ] || fail "no data files named in DATA_FILES"
+data_paths=""
+for file in $DATA_FILES; do
+    data_paths="$data_paths ${DATA_DIR}$file"
+done
+# shellcheck disable=SC2086
+for path in "$gamedir/brakon" $data_paths \
     "$PREFIX/$MANDIR/man6/brakon.6.gz" \
     "$share/applications/$APP_ID.desktop" "$share/metainfo/$APP_ID.metainfo.xml" \
     "$share/icons/hicolor/32x32/apps/brakon.png" "$share/icons/hicolor/64x64/apps/brakon.png" \

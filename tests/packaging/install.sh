@@ -37,8 +37,8 @@ case $data_dir in
 esac
 (cd "$WORK/elsewhere" && "$game" --help) | grep -q -x -F " Score file: ${data_dir}brakon.scores" ||
     fail "the help text does not name the score file in $data_dir"
-for file in background.png bitmaps.png singlegunshot.wav bulletricochet.wav explode.wav gasp.wav
-do
+[ -n "${DATA_FILES:-}" ] || fail "no data files named in DATA_FILES"
+for file in $DATA_FILES; do
     [ -s "$destdir$data_dir$file" ] || fail "$file is missing from $destdir$data_dir"
 done
 expect_bytes "$destdir${data_dir}brakon.scores" 00000000

@@ -1,6 +1,7 @@
 // The best results and the four-byte score file, with real files in a scratch working directory.
 #include "support/child_process.h"
 #include "support/injected_faults.h"
+#include "support/scratch_dir.h"
 #include "support/surfaces.h"
 
 #include "host/host.h"
@@ -10,21 +11,15 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -253,10 +248,11 @@ TEST_F(ScoresTest, UpdateReplacesThePairAsAWhole) {
 
 // ---- the data directory's file -------------------------------------------------------------
 //
-// The build tree's data directory holds the score file of the build tree's game, which other
-// tests play with. So the cases that need the data directory run in a child process with a
-// private view of the file system, where the scratch directory's "data" folder is mounted over
-// the data directory. The child's output and the files it leaves are read back by the test.
+// This test program is built with "data/" as its data directory, like the installed game's one
+// fixed place but below the working directory: each test's scratch directory holds its own. The
+// rows that need another user (the superuser writes any file whatever its mode, and only the
+// superuser can start a setgid game) run in a child process that takes that user's rights; the
+// child's output and best results are read back by the test.
 
 struct ChildRun {
     std::string out, err;
@@ -270,75 +266,11 @@ enum class Rights { unchanged, ordinaryUser, setgidGame };
 constexpr uid_t nobody = 65534;
 constexpr gid_t scoreGroup = 4242;
 
-constexpr int childCannotIsolate = 3;
-
-// The data directory may lie below a directory that others may not enter (a checkout in root's
-// home), where a game run by an ordinary user could never reach it. In this process's own view
-// of the file system, the first such directory is covered by an open one that holds only the
-// way down to the data directory.
-bool openWayDownTo(const std::string& target) {
-    for (size_t end = target.find('/', 1); end != std::string::npos;
-         end = target.find('/', end + 1)) {
-        const std::string above = target.substr(0, end);
-        struct stat info {};
-        if (stat(above.c_str(), &info) != 0) {
-            return false;
-        }
-        if ((info.st_mode & S_IXOTH) != 0) {
-            continue;
-        }
-        if (mount("brakon-test", above.c_str(), "tmpfs", 0, "mode=0755") != 0) {
-            return false;
-        }
-        for (end = target.find('/', end + 1);; end = target.find('/', end + 1)) {
-            if (mkdir(target.substr(0, end).c_str(), 0755) != 0) {
-                return false;
-            }
-            if (end == std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return true;
-}
-
-// Hides the real data directory behind `replacement`, for this process only. The mounts are
-// made private first, so that nothing of it reaches the rest of the system.
-bool mountOverDataDir(const std::string& replacement) {
-    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        return false;
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return false;
-    }
-    // Held open, so that it can still be mounted if the way down covers where it lies.
-    const int source = open(replacement.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::string target = dataDir.substr(0, dataDir.size() - 1); // without its '/'
-    const bool mounted = source >= 0 && openWayDownTo(target) &&
-                         mount(("/proc/self/fd/" + std::to_string(source)).c_str(), target.c_str(),
-                               nullptr, MS_BIND, nullptr) == 0;
-    if (source >= 0) {
-        close(source);
-    }
-    return mounted;
-}
-
-// Keeps, of all the superuser's powers, the one to look into any directory and read any file:
-// the data directory may lie where an ordinary user cannot go (a checkout in root's home), and
-// that power writes nothing.
-bool keepOnlySearchingEverywhere() {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-    data[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].permitted = CAP_TO_MASK(CAP_DAC_READ_SEARCH);
-    data[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].effective = CAP_TO_MASK(CAP_DAC_READ_SEARCH);
-    return syscall(SYS_capset, &header, data) == 0;
-}
-
 // The superuser may write to any file whatever its mode, so write protection is tested with the
 // rights of an ordinary user.
 bool dropRights() {
-    return geteuid() != 0 || (prctl(PR_SET_KEEPCAPS, 1) == 0 && setgid(nobody) == 0 &&
-                              setuid(nobody) == 0 && keepOnlySearchingEverywhere());
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0);
 }
 
 // Only the superuser can make a process look like a setgid program started by someone else.
@@ -359,17 +291,17 @@ bool takeRights(Rights rights) {
     return false;
 }
 
-// Runs `call` in a child whose data directory is the scratch directory's "data" folder.
-// Returns false when this system does not let a process have a private view of its mounts.
+constexpr int childWithoutRights = 3;
+
+// Runs `call` in a child with the given rights, in the scratch directory.
 template <typename F>
-bool runWithOwnDataDir(const std::filesystem::path& scratch, Rights rights, F&& call,
-                       ChildRun& run) {
+ChildRun runInChild(const std::filesystem::path& scratch, Rights rights, F&& call) {
     const std::string outFile = (scratch / "child.out").string();
     const std::string errFile = (scratch / "child.err").string();
     const std::string bestFile = (scratch / "child.best").string();
     const int status = exitStatusOfChild([&] {
-        if (!mountOverDataDir((scratch / "data").string()) || !takeRights(rights)) {
-            return childCannotIsolate;
+        if (!takeRights(rights)) {
+            return childWithoutRights;
         }
         if (!std::freopen(outFile.c_str(), "w", stdout) ||
             !std::freopen(errFile.c_str(), "w", stderr)) {
@@ -382,10 +314,9 @@ bool runWithOwnDataDir(const std::filesystem::path& scratch, Rights rights, F&& 
         }
         return 0;
     });
-    if (status == childCannotIsolate) {
-        return false;
-    }
+    EXPECT_NE(status, childWithoutRights) << "the child could not take the rights it needs";
     EXPECT_EQ(status, 0) << "the child did not finish";
+    ChildRun run;
     run.out = fileContents(outFile);
     run.err = fileContents(errFile);
     std::ifstream best(bestFile);
@@ -393,9 +324,13 @@ bool runWithOwnDataDir(const std::filesystem::path& scratch, Rights rights, F&& 
     best >> kills >> points;
     run.bestKills = static_cast<uint16_t>(kills);
     run.bestPoints = static_cast<uint16_t>(points);
-    return true;
+    for (const std::string& file : {outFile, errFile, bestFile}) {
+        std::filesystem::remove(file);
+    }
+    return run;
 }
 
+// A scratch directory with a "data" folder of its own, both open to every user.
 class DataDirScoresTest : public ScoresTest {
   protected:
     void SetUp() override {
@@ -406,30 +341,14 @@ class DataDirScoresTest : public ScoresTest {
         std::filesystem::permissions(dir / "data", std::filesystem::perms::all);
     }
 
-    // The score file as the child sees it in its data directory.
-    std::string dataFile() const { return (dir / "data" / scoreFileName).string(); }
+    // The score file in the data directory.
+    static std::string dataFile() { return dataDir + scoreFileName; }
 
     template <typename F>
     ChildRun run(F&& call, Rights rights = Rights::unchanged) {
-        ChildRun result;
-        if (!runWithOwnDataDir(dir, rights, std::forward<F>(call), result)) {
-            skipped = true;
-        }
-        return result;
+        return runInChild(dir, rights, std::forward<F>(call));
     }
-
-    bool skipped = false;
 };
-
-// Where the whole suite is required, a system that cannot run these cases fails them, and so
-// does one that does not run them as the superuser.
-#define SKIP_IF_NOT_ISOLATED()                                                                     \
-    if (skipped) {                                                                                 \
-        if (BRAKON_TESTS_REQUIRED) {                                                               \
-            FAIL() << "this system gives no process a private view of the data directory";         \
-        }                                                                                          \
-        GTEST_SKIP() << "this system gives no process a private view of the data directory";       \
-    }
 
 #define SKIP_IF_NOT_SUPERUSER()                                                                    \
     if (geteuid() != 0) {                                                                          \
@@ -444,89 +363,165 @@ std::string dataDirMessage(const char* what) {
     return std::string(what) + " '" + dataDir + "brakon.scores'\n";
 }
 
-TEST_F(DataDirScoresTest, WithoutAFileNeitherLoadNorSaveCreatesOne) {
-    const ChildRun loaded = run([] {
-        setBest(7, 70);
-        loadBestResults();
-    });
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(loaded.out, "");
-    EXPECT_EQ(loaded.err, noFileMessage("reading"));
-    EXPECT_EQ(loaded.bestKills, 7);
-    EXPECT_EQ(loaded.bestPoints, 70);
+// ---- Where the score file is looked for ----------------------------------------------------
 
-    const ChildRun saved = run([] { saveBestResults(13, 900); });
-    EXPECT_EQ(saved.out, "");
-    EXPECT_EQ(saved.err, noFileMessage("writing"));
-    EXPECT_FALSE(std::filesystem::exists(localFile));
-    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+// What lies where a score file may be: nothing, a file (with its bytes and mode), a directory or
+// a FIFO.
+struct Spot {
+    enum Kind { nothing, file, directory, fifo };
+    Kind kind = nothing;
+    Bytes bytes;
+    mode_t mode = 0644;
+};
+
+Spot fileOf(Bytes bytes, mode_t mode = 0644) {
+    return {Spot::file, std::move(bytes), mode};
 }
 
-TEST_F(DataDirScoresTest, TheDataDirectoryFileIsUsedWhenTheCurrentDirectoryHasNone) {
-    writeFile(dataFile(), {0x00, 0x0C, 0x04, 0xB0});
-    const ChildRun loaded = run(loadBestResults);
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(loaded.out, dataDirMessage("Loading highscores from file"));
-    EXPECT_EQ(loaded.err, "");
-    EXPECT_EQ(loaded.bestKills, 12);
-    EXPECT_EQ(loaded.bestPoints, 1200);
+const Spot nothingThere{};
+const Spot directoryThere{Spot::directory, {}, 0755};
+const Spot fifoThere{Spot::fifo, {}, 0666};
 
-    const ChildRun saved = run([] { saveBestResults(13, 900); });
-    EXPECT_EQ(saved.out, dataDirMessage("Saving highscores to file"));
-    EXPECT_EQ(saved.err, "");
-    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
-    EXPECT_FALSE(std::filesystem::exists(localFile));
+// What the game does with the file.
+enum class Calls { load, save, loadThenSave };
+
+struct PlaceCase {
+    std::string name;
+    Spot here, inData; // the working directory's file and the data directory's, before
+    Rights rights;
+    uint16_t bestKills, bestPoints; // before
+    Calls calls;                    // saving folds in a game of 13 kills and 900 points
+    std::string out, err;
+    bool bestChecked;
+    uint16_t bestKillsAfter, bestPointsAfter;
+    Spot hereAfter, inDataAfter;
+};
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(DataDirScoresTest, TheCurrentDirectoryFileWinsAndTheOtherIsNeverTouched) {
-    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
-    writeFile(dataFile(), {0x00, 0x63, 0x27, 0x0F});
-    const ChildRun played = run([] {
-        loadBestResults();
-        saveBestResults(13, 900);
-    });
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(played.out, loadingMessage() + savingMessage());
-    EXPECT_EQ(played.err, "");
-    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0D, 0x03, 0x84}));
-    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x63, 0x27, 0x0F}));
+const Bytes twelveKills{0x00, 0x0C, 0x04, 0xB0};   // 12 kills, 1200 points
+const Bytes thirteenKills{0x00, 0x0D, 0x03, 0x84}; // 13 kills, 900 points: the game saved
+const Bytes hundredKills{0x00, 0x64, 0x13, 0x88};  // 100 kills, 5000 points
+const Bytes otherRecord{0x00, 0x63, 0x27, 0x0F};   // 99 kills, 9999 points
+
+// Made when the tests are listed, once the data directory's name is there.
+std::vector<PlaceCase> placeCases() {
+    const std::string loadHere = loadingMessage(), saveHere = savingMessage();
+    const std::string loadThere = dataDirMessage("Loading highscores from file");
+    const std::string saveThere = dataDirMessage("Saving highscores to file");
+    return {
+        // Without a file neither load nor save creates one.
+        {"LoadWithNoFileAnywhere", nothingThere, nothingThere, Rights::unchanged, 7, 70,
+         Calls::load, "", noFileMessage("reading"), true, 7, 70, nothingThere, nothingThere},
+        {"SaveWithNoFileAnywhere", nothingThere, nothingThere, Rights::unchanged, 0, 0, Calls::save,
+         "", noFileMessage("writing"), false, 0, 0, nothingThere, nothingThere},
+        // The data directory's file is used when the working directory has none.
+        {"LoadFromTheDataDirectory", nothingThere, fileOf(twelveKills), Rights::unchanged, 0, 0,
+         Calls::load, loadThere, "", true, 12, 1200, nothingThere, fileOf(twelveKills)},
+        {"SaveToTheDataDirectory", nothingThere, fileOf(twelveKills), Rights::unchanged, 0, 0,
+         Calls::save, saveThere, "", false, 0, 0, nothingThere, fileOf(thirteenKills)},
+        // The working directory's file wins, and the other is never touched.
+        {"TheWorkingDirectorysFileWins", fileOf(twelveKills), fileOf(otherRecord),
+         Rights::unchanged, 0, 0, Calls::loadThenSave, loadHere + saveHere, "", false, 0, 0,
+         fileOf(thirteenKills), fileOf(otherRecord)},
+        // A write-protected file is read, and the save goes to the data directory.
+        {"WriteProtectedHereIsReadAndTheDataDirectorysWritten", fileOf(twelveKills, 0444),
+         fileOf({0, 0, 0, 0}, 0666), Rights::ordinaryUser, 0, 0, Calls::loadThenSave,
+         loadHere + saveThere, "", false, 0, 0, fileOf(twelveKills), fileOf(thirteenKills)},
+        // A write-protected file alone is read but not written.
+        {"WriteProtectedAloneIsReadButNotWritten", fileOf(twelveKills, 0444), nothingThere,
+         Rights::ordinaryUser, 0, 0, Calls::loadThenSave, loadHere, noFileMessage("writing"), true,
+         13, 900, fileOf(twelveKills), nothingThere},
+        // A directory or a FIFO where the working directory's file would be is no score file:
+        // both go on to the data directory's file, as for a missing one, and the FIFO never
+        // holds the game up.
+        {"DirectoryHereIsSkipped", directoryThere, fileOf(hundredKills), Rights::unchanged, 0, 0,
+         Calls::loadThenSave, loadThere + saveThere, "", true, 100, 5000, directoryThere,
+         fileOf(hundredKills)},
+        {"FifoHereIsSkipped", fifoThere, fileOf(hundredKills), Rights::unchanged, 0, 0,
+         Calls::loadThenSave, loadThere + saveThere, "", true, 100, 5000, fifoThere,
+         fileOf(hundredKills)},
+        // With both places unusable nothing is read or written.
+        {"BothPlacesUnusable", directoryThere, fifoThere, Rights::unchanged, 7, 70,
+         Calls::loadThenSave, "", noFileMessage("reading") + noFileMessage("writing"), false, 0, 0,
+         directoryThere, fifoThere},
+    };
 }
 
-TEST_F(DataDirScoresTest, AWriteProtectedFileIsReadAndTheSaveGoesToTheDataDirectory) {
-    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
-    writeFile(dataFile(), {0, 0, 0, 0});
-    ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dataFile().c_str(), 0666), 0);
-    const ChildRun played = run(
-        [] {
+class ScoreFileLocations : public DataDirScoresTest,
+                           public ::testing::WithParamInterface<PlaceCase> {
+  protected:
+    static void put(const std::string& name, const Spot& spot) {
+        switch (spot.kind) {
+        case Spot::nothing:
+            break;
+        case Spot::file:
+            writeFile(name, spot.bytes);
+            ASSERT_EQ(chmod(name.c_str(), spot.mode), 0);
+            break;
+        case Spot::directory:
+            std::filesystem::create_directory(name);
+            break;
+        case Spot::fifo:
+            ASSERT_EQ(mkfifo(name.c_str(), spot.mode), 0);
+            break;
+        }
+    }
+
+    static void expectThere(const std::string& name, const Spot& spot) {
+        SCOPED_TRACE(name);
+        switch (spot.kind) {
+        case Spot::nothing:
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(name)));
+            break;
+        case Spot::file:
+            EXPECT_TRUE(std::filesystem::is_regular_file(name));
+            EXPECT_EQ(readFile(name), spot.bytes);
+            break;
+        case Spot::directory:
+            EXPECT_TRUE(std::filesystem::is_directory(name));
+            break;
+        case Spot::fifo:
+            EXPECT_TRUE(std::filesystem::is_fifo(name));
+            break;
+        }
+    }
+};
+
+TEST_P(ScoreFileLocations, DecideWhatIsReadAndWhereTheSaveGoes) {
+    const PlaceCase& c = GetParam();
+    put(localFile, c.here);
+    put(dataFile(), c.inData);
+    const Calls calls = c.calls;
+    const auto play = [calls] {
+        if (calls != Calls::save) {
             loadBestResults();
+        }
+        if (calls != Calls::load) {
             saveBestResults(13, 900);
-        },
-        Rights::ordinaryUser);
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(played.out, loadingMessage() + dataDirMessage("Saving highscores to file"));
-    EXPECT_EQ(played.err, "");
-    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
-    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+        }
+    };
+    setBest(c.bestKills, c.bestPoints);
+    ChildRun result;
+    if (c.rights == Rights::unchanged) {
+        const Output o = captured(play);
+        result = {o.out, o.err, bestKills, bestPoints};
+    } else {
+        result = run(play, c.rights);
+    }
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    if (c.bestChecked) {
+        EXPECT_EQ(result.bestKills, c.bestKillsAfter);
+        EXPECT_EQ(result.bestPoints, c.bestPointsAfter);
+    }
+    expectThere(localFile, c.hereAfter);
+    expectThere(dataFile(), c.inDataAfter);
 }
 
-TEST_F(DataDirScoresTest, AWriteProtectedFileAloneIsReadButNotWritten) {
-    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
-    ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
-    const ChildRun played = run(
-        [] {
-            loadBestResults();
-            saveBestResults(13, 900);
-        },
-        Rights::ordinaryUser);
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(played.out, loadingMessage());
-    EXPECT_EQ(played.err, noFileMessage("writing"));
-    EXPECT_EQ(played.bestKills, 13);
-    EXPECT_EQ(played.bestPoints, 900);
-    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
-    EXPECT_FALSE(std::filesystem::exists(dataFile()));
-}
+INSTANTIATE_TEST_SUITE_P(Locations, ScoreFileLocations, ::testing::ValuesIn(placeCases()),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ScoresTest, AWriteThatFailsReportsTheError) {
     // /dev/full opens for update, and every write to it fails once the buffer is flushed.
@@ -535,48 +530,6 @@ TEST_F(ScoresTest, AWriteThatFailsReportsTheError) {
     const Output o = captured([] { saveBestResults(0, 0); });
     EXPECT_EQ(o.out, savingMessage());
     EXPECT_EQ(o.err, "Error occurred while writing highscores.\n");
-}
-
-// A directory or a FIFO where the current directory's file would be is no score file: both
-// operations go on to the data directory's file, as for a missing one, and the FIFO never holds
-// the game up.
-TEST_F(DataDirScoresTest, ADirectoryOrFifoInPlaceOfTheFileIsSkipped) {
-    for (const bool fifo : {false, true}) {
-        SCOPED_TRACE(fifo ? "FIFO" : "directory");
-        std::filesystem::remove_all(localFile);
-        if (fifo) {
-            ASSERT_EQ(mkfifo(localFile.c_str(), 0666), 0);
-        } else {
-            std::filesystem::create_directory(localFile);
-        }
-        writeFile(dataFile(), {0x00, 0x64, 0x13, 0x88});
-        const ChildRun played = run([] {
-            loadBestResults();
-            saveBestResults(13, 900);
-        });
-        SKIP_IF_NOT_ISOLATED();
-        EXPECT_EQ(played.out, dataDirMessage("Loading highscores from file") +
-                                  dataDirMessage("Saving highscores to file"));
-        EXPECT_EQ(played.err, "");
-        EXPECT_EQ(played.bestKills, 100);
-        EXPECT_EQ(played.bestPoints, 5000);
-        EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x64, 0x13, 0x88}));
-    }
-}
-
-TEST_F(DataDirScoresTest, WithBothPlacesUnusableNothingIsReadOrWritten) {
-    std::filesystem::create_directory(localFile);
-    ASSERT_EQ(mkfifo(dataFile().c_str(), 0666), 0);
-    const ChildRun played = run([] {
-        setBest(7, 70);
-        loadBestResults();
-        saveBestResults(13, 900);
-    });
-    SKIP_IF_NOT_ISOLATED();
-    EXPECT_EQ(played.out, "");
-    EXPECT_EQ(played.err, noFileMessage("reading") + noFileMessage("writing"));
-    EXPECT_TRUE(std::filesystem::is_directory(localFile));
-    EXPECT_TRUE(std::filesystem::is_fifo(dataFile()));
 }
 
 TEST_F(ScoresTest, AGameThatIsNotSetgidKeepsItsGroupAndOpensNothing) {
@@ -616,7 +569,6 @@ TEST_F(DataDirScoresTest, ASetgidGameKeepsTheSharedFileAndLosesTheGroupForGood) 
             saveBestResults(13, 900);
         },
         Rights::setgidGame);
-    SKIP_IF_NOT_ISOLATED();
     EXPECT_EQ(played.out, "groups 65534 65534 65534\n" +
                               dataDirMessage("Loading highscores from file") +
                               dataDirMessage("Saving highscores to file"));
@@ -655,7 +607,6 @@ TEST_F(DataDirScoresTest, APlayersUnwritableFileNeverReachesTheSharedRecord) {
                 saveBestResults(0, 0);
             },
             Rights::setgidGame);
-        SKIP_IF_NOT_ISOLATED();
         EXPECT_EQ(played.out, loadingMessage() + dataDirMessage("Saving highscores to file"));
         EXPECT_EQ(played.err, "");
         EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
@@ -676,7 +627,6 @@ TEST_F(DataDirScoresTest, ASetgidGameWithoutASharedFileStillLosesTheGroup) {
             loadBestResults();
         },
         Rights::setgidGame);
-    SKIP_IF_NOT_ISOLATED();
     EXPECT_EQ(played.out, "shared -1, group 65534\n");
     EXPECT_EQ(played.err, noFileMessage("reading"));
 }

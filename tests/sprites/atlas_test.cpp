@@ -120,30 +120,6 @@ TEST(Atlas, SpritesAndFramesLieInsideTheSheetWithoutOverlapping) {
     }
 }
 
-struct CutCase {
-    const char* what;
-    SDL_Rect actual;
-    SDL_Rect expected;
-};
-
-TEST(Atlas, FramesAndDigitsAreCutFromTheRectanglesOwnSizes) {
-    const CutCase cases[] = {
-        {"heavy frame 0", frameRect(heavyEnemyRect, 0), makeRect(0, 120, 34, 20)},
-        {"heavy frame 1", frameRect(heavyEnemyRect, 1), makeRect(34, 120, 34, 20)},
-        {"light frame 0", frameRect(lightEnemyRect, 0), makeRect(78, 129, 10, 15)},
-        {"light frame 4", frameRect(lightEnemyRect, 4), makeRect(118, 129, 10, 15)},
-    };
-    for (const CutCase& c : cases) {
-        EXPECT_TRUE(sameRect(c.actual, c.expected))
-            << c.what << ": " << describe(c.actual) << " instead of " << describe(c.expected);
-    }
-    for (int d = 0; d <= 9; ++d) {
-        const SDL_Rect expected = makeRect(10 * d, 100, 10, 20);
-        EXPECT_TRUE(sameRect(digitRect(d), expected))
-            << "digit " << d << ": " << describe(digitRect(d));
-    }
-}
-
 TEST(Atlas, MakeRectKeepsNegativePositions) {
     const SDL_Rect r = makeRect(-34, -2, 34, 20);
     EXPECT_EQ(r.x, -34);
@@ -157,6 +133,57 @@ TEST(Atlas, MakeRectKeepsNegativePositions) {
     EXPECT_EQ(c.unused, 0);
 }
 
+// The layout "bitmaps.png" must have, written out once here and nowhere else in the tests: every
+// sprite, the enemies' animation frames and the digits, each with the cell it is cut from. The
+// game and the generator share their layout, so only this table catches a changed number.
+struct LayoutCase {
+    const char* name;
+    SDL_Rect sprite; // as the game cuts it
+    SDL_Rect cell;   // as "bitmaps.png" lays it out
+};
+
+const LayoutCase layoutCases[] = {
+    {"quit button", quitButtonRect, {40, 144, 73, 30}},
+    {"new game button", newGameButtonRect, {0, 174, 131, 30}},
+    {"throw cursor", throwCursorRect, {19, 140, 21, 21}},
+    {"bonus", bonusRect, {106, 100, 14, 9}},
+    {"crater", craterRect, {0, 140, 19, 15}},
+    {"grenade", grenadeRect, {143, 121, 7, 16}},
+    {"grenade icon", grenadeIconRect, {120, 100, 9, 21}},
+    {"remains", remainsRect, {106, 120, 8, 9}},
+    {"bullet mark", bulletMarkRect, {102, 120, 4, 9}},
+    {"wreck", wreckRect, {78, 120, 24, 9}},
+    {"light enemy", lightEnemyRect, {78, 129, 10, 15}},
+    {"heavy enemy", heavyEnemyRect, {0, 120, 34, 20}},
+    {"digit strip", digitStripRect, {0, 100, 100, 20}},
+    {"crosshair", crosshairRect, {129, 100, 21, 21}},
+    {"game over", gameOverRect, {0, 0, 150, 100}},
+    {"heavy frame 0", frameRect(heavyEnemyRect, 0), {0, 120, 34, 20}},
+    {"heavy frame 1", frameRect(heavyEnemyRect, 1), {34, 120, 34, 20}},
+    {"light frame 0", frameRect(lightEnemyRect, 0), {78, 129, 10, 15}},
+    {"light frame 1", frameRect(lightEnemyRect, 1), {88, 129, 10, 15}},
+    {"light frame 2", frameRect(lightEnemyRect, 2), {98, 129, 10, 15}},
+    {"light frame 3", frameRect(lightEnemyRect, 3), {108, 129, 10, 15}},
+    {"light frame 4", frameRect(lightEnemyRect, 4), {118, 129, 10, 15}},
+    {"digit 0", digitRect(0), {0, 100, 10, 20}},
+    {"digit 1", digitRect(1), {10, 100, 10, 20}},
+    {"digit 2", digitRect(2), {20, 100, 10, 20}},
+    {"digit 3", digitRect(3), {30, 100, 10, 20}},
+    {"digit 4", digitRect(4), {40, 100, 10, 20}},
+    {"digit 5", digitRect(5), {50, 100, 10, 20}},
+    {"digit 6", digitRect(6), {60, 100, 10, 20}},
+    {"digit 7", digitRect(7), {70, 100, 10, 20}},
+    {"digit 8", digitRect(8), {80, 100, 10, 20}},
+    {"digit 9", digitRect(9), {90, 100, 10, 20}},
+};
+
+TEST(Atlas, EverySpriteFrameAndDigitHasItsCellOfTheLayout) {
+    for (const LayoutCase& c : layoutCases) {
+        EXPECT_TRUE(sameRect(c.sprite, c.cell))
+            << c.name << ": " << describe(c.sprite) << " instead of " << describe(c.cell);
+    }
+}
+
 // ---- drawing -------------------------------------------------------------------------------
 
 class DrawingTest : public testing::Test {
@@ -168,8 +195,7 @@ class DrawingTest : public testing::Test {
         // A colour the atlas is unlikely to use, so that every drawn pixel shows.
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 16, 96, 200));
         // Marks of earlier tests must not leak into this one.
-        SDL_FreeSurface(background);
-        background = loadImage("background.png", false);
+        reloadBackground();
     }
 };
 
@@ -193,30 +219,6 @@ TEST_F(DrawingTest, MagentaIsNeverDrawn) {
         EXPECT_TRUE(showsPicture(screen, before.get(), {{sprite, 200, 150}}));
     }
 }
-
-struct LayoutCase {
-    const char* name;
-    SDL_Rect sprite; // as the game names it
-    SDL_Rect cell;   // as "bitmaps.png" lays it out
-};
-
-const LayoutCase layoutCases[] = {
-    {"quit button", quitButtonRect, {40, 144, 73, 30}},
-    {"new game button", newGameButtonRect, {0, 174, 131, 30}},
-    {"throw cursor", throwCursorRect, {19, 140, 21, 21}},
-    {"bonus", bonusRect, {106, 100, 14, 9}},
-    {"crater", craterRect, {0, 140, 19, 15}},
-    {"grenade", grenadeRect, {143, 121, 7, 16}},
-    {"grenade icon", grenadeIconRect, {120, 100, 9, 21}},
-    {"remains", remainsRect, {106, 120, 8, 9}},
-    {"bullet mark", bulletMarkRect, {102, 120, 4, 9}},
-    {"wreck", wreckRect, {78, 120, 24, 9}},
-    {"light enemy", lightEnemyRect, {78, 129, 10, 15}},
-    {"heavy enemy", heavyEnemyRect, {0, 120, 34, 20}},
-    {"digit strip", digitStripRect, {0, 100, 100, 20}},
-    {"crosshair", crosshairRect, {129, 100, 21, 21}},
-    {"game over", gameOverRect, {0, 0, 150, 100}},
-};
 
 // Drawn from an atlas whose every pixel differs, each sprite shows exactly its own cell.
 TEST_F(DrawingTest, EverySpriteIsCutFromItsCellOfTheLayout) {
@@ -254,12 +256,11 @@ struct StampCase {
     int dx, dy; // where the sprite's corner goes, relative to the given point
 };
 
-// The cells as "bitmaps.png" lays them out.
 const StampCase stampCases[] = {
-    {"crater", stampCrater, {0, 140, 19, 15}, -6, -5},
-    {"wreck", stampWreck, {78, 120, 24, 9}, 5, 10},
-    {"remains", stampRemains, {106, 120, 8, 9}, 0, 5},
-    {"bulletMark", stampBulletMark, {102, 120, 4, 9}, -2, -4},
+    {"crater", stampCrater, craterRect, -6, -5},
+    {"wreck", stampWreck, wreckRect, 5, 10},
+    {"remains", stampRemains, remainsRect, 0, 5},
+    {"bulletMark", stampBulletMark, bulletMarkRect, -2, -4},
 };
 
 void PrintTo(const StampCase& c, std::ostream* out) {

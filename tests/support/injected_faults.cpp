@@ -31,12 +31,13 @@ ssize_t passWrite(void* file, const char* bytes, size_t size) {
     return written == 0 && size != 0 ? -1 : static_cast<ssize_t>(written);
 }
 
+// A cookie's offsets are 64 bits wide also where off_t is 32 (i386, armhf).
 int passSeek(void* file, off64_t* offset, int whence) {
     auto* real = static_cast<std::FILE*>(file);
-    if (fseeko(real, *offset, whence) != 0) {
+    if (fseeko64(real, *offset, whence) != 0) {
         return -1;
     }
-    *offset = ftello(real);
+    *offset = ftello64(real);
     return 0;
 }
 

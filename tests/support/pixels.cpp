@@ -17,7 +17,11 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y) {
         value = *reinterpret_cast<const uint32_t*>(at);
         break;
     default:
-        value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
+        // Three bytes make a value in the machine's byte order, as SDL itself reads them (a
+        // 24-bit BMP loaded on a big-endian machine has its masks the other way round).
+        value = SDL_BYTEORDER == SDL_BIG_ENDIAN
+                    ? uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | uint32_t(at[2])
+                    : uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
         break;
     }
     SDL_UnlockSurface(surface);

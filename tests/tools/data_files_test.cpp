@@ -4,7 +4,13 @@
 #include "data_readers.h"
 
 #include "assets/sound_analysis.h"
+#include "hud/hud_layout.h"
+#include "playfield/geometry.h"
+#include "resources/data_files.h"
+#include "sprites/atlas_layout.h"
+#include "support/emulator.h"
 #include "support/scratch_dir.h"
+#include "support/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const dataFiles[] = {"background.png",     "bitmaps.png", "singlegunshot.wav",
-                                 "bulletricochet.wav", "explode.wav", "gasp.wav"};
-
 // A scratch directory's name as the generator takes it: ending in its "/".
 std::string prefixOf(const ScratchDir& dir) {
     return dir.path().string() + "/";
 }
 
 int runGenerator(const std::string& arguments) {
-    const std::string command = std::string("\"") + BRAKON_ASSETS_GENERATOR + "\" " + arguments;
+    const std::string command = shellCommandFor(BRAKON_ASSETS_GENERATOR) + " " + arguments;
     return std::system(command.c_str());
 }
 
@@ -36,39 +41,48 @@ class DataFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new ScratchDir("brakon-data");
-        ASSERT_EQ(runGenerator("--data " + prefixOf(*dir_)), 0);
+        generated_ = runGenerator("--data " + prefixOf(*dir_)) == 0;
     }
+    // A failed set-up of the suite fails each of its tests (GoogleTest would skip them).
+    void SetUp() override { ASSERT_TRUE(generated_) << "the generator failed to write the files"; }
     static void TearDownTestSuite() { delete dir_; }
     static std::string path(const std::string& name) { return prefixOf(*dir_) + name; }
 
     static ScratchDir* dir_;
+    static bool generated_;
 };
 
 ScratchDir* DataFiles::dir_ = nullptr;
+bool DataFiles::generated_ = false;
 
 struct Rect {
     const char* name;
     int x, y, w, h;
 };
 
+Rect named(const char* name, atlasLayout::Cell cell) {
+    return {name, cell.x, cell.y, cell.w, cell.h};
+}
+
 // Where the game cuts its sprites from; animated sprites and the digits as single frames.
 const std::vector<Rect>& atlasBoxes() {
+    namespace a = atlasLayout;
     static const std::vector<Rect> boxes = [] {
         std::vector<Rect> list = {
-            {"quitButton", 40, 144, 73, 30},  {"newGameButton", 0, 174, 131, 30},
-            {"throwCursor", 19, 140, 21, 21}, {"bonus", 106, 100, 14, 9},
-            {"crater", 0, 140, 19, 15},       {"grenade", 143, 121, 7, 16},
-            {"grenadeIcon", 120, 100, 9, 21}, {"remains", 106, 120, 8, 9},
-            {"bulletMark", 102, 120, 4, 9},   {"wreck", 78, 120, 24, 9},
-            {"crosshair", 129, 100, 21, 21},  {"gameOver", 0, 0, 150, 100}};
-        for (int f = 0; f < 5; ++f) {
-            list.push_back({"lightEnemy", 78 + 10 * f, 129, 10, 15});
+            named("quitButton", a::quitButton),   named("newGameButton", a::newGameButton),
+            named("throwCursor", a::throwCursor), named("bonus", a::bonus),
+            named("crater", a::crater),           named("grenade", a::grenade),
+            named("grenadeIcon", a::grenadeIcon), named("remains", a::remains),
+            named("bulletMark", a::bulletMark),   named("wreck", a::wreck),
+            named("crosshair", a::crosshair),     named("gameOver", a::gameOver)};
+        for (int f = 0; f < a::lightEnemyFrames; ++f) {
+            list.push_back(named("lightEnemy", a::frameOf(a::lightEnemy, f)));
         }
-        for (int f = 0; f < 2; ++f) {
-            list.push_back({"heavyEnemy", 34 * f, 120, 34, 20});
+        for (int f = 0; f < a::heavyEnemyFrames; ++f) {
+            list.push_back(named("heavyEnemy", a::frameOf(a::heavyEnemy, f)));
         }
-        for (int d = 0; d < 10; ++d) {
-            list.push_back({"digit", 10 * d, 100, 10, 20});
+        for (int d = 0; d < a::digitCount; ++d) {
+            list.push_back(named("digit", a::digitCell(d)));
         }
         return list;
     }();
@@ -105,16 +119,16 @@ bool sameCells(const Image& image, const Rect& a, const Rect& b) {
 }
 
 TEST_F(DataFiles, ImagesHaveTheSizesTheGameDrawsWith) {
-    const Image background = readPng(path("background.png"));
-    EXPECT_EQ(background.width, 640);
-    EXPECT_EQ(background.height, 480);
-    const Image atlas = readPng(path("bitmaps.png"));
-    EXPECT_GE(atlas.width, 150);
-    EXPECT_GE(atlas.height, 204);
+    const Image background = readPng(path(dataFiles::playfield.name));
+    EXPECT_EQ(background.width, playfield::width);
+    EXPECT_EQ(background.height, playfield::height);
+    const Image atlas = readPng(path(dataFiles::atlas.name));
+    EXPECT_GE(atlas.width, atlasLayout::width);
+    EXPECT_GE(atlas.height, atlasLayout::height);
 }
 
 TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     for (const Rect& r : atlasBoxes()) {
         SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(r.x) + "," +
                      std::to_string(r.y));
@@ -129,7 +143,7 @@ TEST_F(DataFiles, EverySpriteIsDrawnInsideItsBoxWithTransparentCorners) {
 }
 
 TEST_F(DataFiles, AtlasIsMagentaOutsideTheSprites) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     int strays = 0;
     for (int y = 0; y < atlas.height; ++y) {
         for (int x = 0; x < atlas.width; ++x) {
@@ -142,7 +156,7 @@ TEST_F(DataFiles, AtlasIsMagentaOutsideTheSprites) {
 }
 
 TEST_F(DataFiles, DigitsAndAnimationFramesDifferFromOneAnother) {
-    const Image atlas = readPng(path("bitmaps.png"));
+    const Image atlas = readPng(path(dataFiles::atlas.name));
     const std::vector<Rect>& boxes = atlasBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -172,16 +186,25 @@ int spread(const Image& image, int x0, int y0, int w, int h) {
 }
 
 TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
-    const Image background = readPng(path("background.png"));
+    const Image background = readPng(path(dataFiles::playfield.name));
     struct Field {
         const char* name;
         int x, y, w, h;
     };
-    const Field fields[] = {{"kills", 500, 40, 90, 20},
-                            {"points", 500, 100, 90, 20},
-                            {"best kills", 30, 40, 90, 20},
-                            {"best points", 30, 100, 90, 20},
-                            {"grenade icons", 586, 450, 34, 21}};
+    // A counter's nine digits lie right of its corner; the three grenade icons of a new game
+    // grow leftwards from the first one, with a column to spare on its right.
+    const int digitW = atlasLayout::digitCell(0).w, digitH = atlasLayout::digitStrip.h;
+    const auto counter = [&](const char* name, hudLayout::Corner corner) {
+        return Field{name, corner.x + digitW, corner.y, hudLayout::counterDigits * digitW, digitH};
+    };
+    const atlasLayout::Cell icon = atlasLayout::grenadeIcon;
+    const int iconsX = hudLayout::firstGrenadeIcon.x - 2 * (icon.w + hudLayout::grenadeIconGap);
+    const Field fields[] = {counter("kills", hudLayout::killsCounter),
+                            counter("points", hudLayout::pointsCounter),
+                            counter("best kills", hudLayout::bestKillsCounter),
+                            counter("best points", hudLayout::bestPointsCounter),
+                            {"grenade icons", iconsX, hudLayout::firstGrenadeIcon.y,
+                             hudLayout::firstGrenadeIcon.x + icon.w + 1 - iconsX, icon.h}};
     for (const Field& field : fields) {
         // Only gentle shading: no captions, outlines or objects under the digits and icons.
         EXPECT_LE(spread(background, field.x, field.y, field.w, field.h), 40) << field.name;
@@ -189,8 +212,8 @@ TEST_F(DataFiles, HudFieldsAndGrenadeCornerAreCalm) {
 }
 
 TEST_F(DataFiles, PlumeSourcesAreDarkPipeMouthsOnTheSkyline) {
-    const Image background = readPng(path("background.png"));
-    for (const auto& [x, y] : {std::pair{432, 270}, std::pair{541, 275}}) {
+    const Image background = readPng(path(dataFiles::playfield.name));
+    for (const auto& [x, y] : {playfield::derrickFountain, playfield::tankFountain}) {
         const Pixel mouth = background.at(x, y);
         EXPECT_LT(mouth.r + mouth.g + mouth.b, 150) << "outlet at " << x << "," << y;
         // Directly above the mouth there is no more pipe: the plume leaves from here.
@@ -205,10 +228,10 @@ struct SampleExpectation {
     double maxSeconds;
 };
 
-const SampleExpectation samples[] = {{"singlegunshot.wav", 0.05, 0.4},
-                                     {"bulletricochet.wav", 0.3, 0.7},
-                                     {"explode.wav", 1.2, 2.0},
-                                     {"gasp.wav", 0.15, 0.6}};
+const SampleExpectation samples[] = {{dataFiles::shotSample, 0.05, 0.4},
+                                     {dataFiles::ricochetSample, 0.3, 0.7},
+                                     {dataFiles::explosionSample, 1.2, 2.0},
+                                     {dataFiles::gaspSample, 0.15, 0.6}};
 
 int peak(const Wave& wave) {
     int loudest = 0;
@@ -235,7 +258,8 @@ TEST_F(DataFiles, SamplesArePcmAtTheMixerRateWithoutClipping) {
 }
 
 TEST_F(DataFiles, GunshotIsQuieterThanTheExplosion) {
-    EXPECT_LT(peak(readWav(path("singlegunshot.wav"))), peak(readWav(path("explode.wav"))));
+    EXPECT_LT(peak(readWav(path(dataFiles::shotSample))),
+              peak(readWav(path(dataFiles::explosionSample))));
 }
 
 assets::SoundFigures figuresOf(const Wave& wave) {
@@ -260,22 +284,47 @@ TEST_F(DataFiles, SamplesAreHeardOnSmallSpeakers) {
 
 TEST_F(DataFiles, GunshotCracksAndTheGaspIsACry) {
     // A crack rather than a pop: the bulk of the shot lies above 1 kHz.
-    EXPECT_GT(shareAbove(figuresOf(readWav(path("singlegunshot.wav"))), 2), 0.5);
+    EXPECT_GT(shareAbove(figuresOf(readWav(path(dataFiles::shotSample))), 2), 0.5);
     // A voice with a pitch, not the noise of a breath.
-    EXPECT_GT(figuresOf(readWav(path("gasp.wav"))).voicing, 0.6);
+    EXPECT_GT(figuresOf(readWav(path(dataFiles::gaspSample))).voicing, 0.6);
 }
 
 TEST_F(DataFiles, GunshotStrikesNoLouderThanTheExplosion) {
-    EXPECT_LT(figuresOf(readWav(path("singlegunshot.wav"))).loudestRms,
-              figuresOf(readWav(path("explode.wav"))).loudestRms);
+    EXPECT_LT(figuresOf(readWav(path(dataFiles::shotSample))).loudestRms,
+              figuresOf(readWav(path(dataFiles::explosionSample))).loudestRms);
 }
 
 TEST_F(DataFiles, EveryRunWritesTheSameBytes) {
     const ScratchDir scratch("brakon-data");
     const std::string second = prefixOf(scratch);
     ASSERT_EQ(runGenerator("--data " + second), 0);
-    for (const char* name : dataFiles) {
+    for (const char* name : dataFiles::all) {
         EXPECT_EQ(readBytes(path(name)), readBytes(second + name)) << name;
+    }
+}
+
+// The files are the same bytes on every machine and with every compiler: the sums kept beside
+// this test were taken on amd64 and must hold on i386, ARM and s390x too (scripts/cross-test.sh).
+TEST_F(DataFiles, MatchTheChecksumsKeptForEveryMachine) {
+    // The digest is SHA-256's, as sha256sum prints it (its published example).
+    ASSERT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::ifstream sums(BRAKON_DATA_CHECKSUMS);
+    ASSERT_TRUE(sums) << BRAKON_DATA_CHECKSUMS;
+    std::map<std::string, std::string> kept;
+    std::string sum, name;
+    while (sums >> sum >> name) {
+        kept[name] = sum;
+    }
+    std::ostringstream now;
+    for (const char* file : dataFiles::all) {
+        const std::vector<char> bytes = readBytes(path(file));
+        now << sha256Hex(std::string(bytes.begin(), bytes.end())) << "  " << file << "\n";
+    }
+    for (const char* file : dataFiles::all) {
+        const std::vector<char> bytes = readBytes(path(file));
+        EXPECT_EQ(sha256Hex(std::string(bytes.begin(), bytes.end())), kept[file])
+            << file << " differs from its checksum; the files as written here:\n"
+            << now.str();
     }
 }
 

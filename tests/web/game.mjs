@@ -7,6 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { after } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { launchChromium, serve, webBuild } from './browser.mjs';
 
@@ -14,21 +15,45 @@ export const buildDir = webBuild();
 const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
 export const dataDir = /^BRAKON_WEB_DATA_DIR:[A-Z]+=(.*)$/m.exec(cache)[1];
 
-// Where the game draws things: atlas rectangles (x, y, w, h) and the HUD's fields.
+// Where the game draws things, read from the game's own plain headers: the atlas's cells
+// (x, y, w, h), the HUD's counters (x, y) and the game-over panel's places.
+const sources = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../src');
+function header(name) {
+  return fs.readFileSync(path.join(sources, name), 'utf8');
+}
+function numbers(text, pattern) {
+  return Object.fromEntries([...text.matchAll(pattern)]
+    .map(([, name, ...values]) => [name, values.filter((v) => v !== undefined).map(Number)]));
+}
+const layoutText = header('sprites/atlas_layout.h');
+const cells = numbers(layoutText, /inline constexpr Cell (\w+)\{(-?\d+), (-?\d+), (\d+), (\d+)\};/g);
+const counts = numbers(layoutText, /inline constexpr int (\w+) = (\d+);/g);
+const hudText = header('hud/hud_layout.h');
+const corners = numbers(hudText, /inline constexpr Corner (\w+)\{(\d+), (\d+)\};/g);
+const rows = numbers(hudText, /inline constexpr int (\w+Y) = (\d+);/g);
+const screenWidth = numbers(header('playfield/geometry.h'), /inline constexpr int (width) = (\d+);/g)
+  .width[0];
+// An animation's frames side by side, as one strip.
+const strip = ([x, y, w, h], frames) => [x, y, w * frames, h];
+
 export const atlas = {
-  light: [78, 129, 50, 15], // five frames of 10x15
-  heavy: [0, 120, 68, 20],  // two frames of 34x20
-  bonus: [106, 100, 14, 9],
-  crosshair: [129, 100, 21, 21],
-  throwCursor: [19, 140, 21, 21],
-  remains: [106, 120, 8, 9],
-  crater: [0, 140, 19, 15],
+  light: strip(cells.lightEnemy, counts.lightEnemyFrames[0]),
+  heavy: strip(cells.heavyEnemy, counts.heavyEnemyFrames[0]),
+  bonus: cells.bonus,
+  crosshair: cells.crosshair,
+  throwCursor: cells.throwCursor,
+  remains: cells.remains,
+  crater: cells.crater,
+  digitStrip: cells.digitStrip,
+  digitCount: counts.digitCount[0],
 };
-export const fields = { kills: [490, 40], bestKills: [20, 40], points: [490, 100],
-                        bestPoints: [20, 100] };
+export const fields = { kills: corners.killsCounter, bestKills: corners.bestKillsCounter,
+                        points: corners.pointsCounter, bestPoints: corners.bestPointsCounter };
 export const key = 0xff00ff;
-// The game-over panel's quit button (283, 335, 73x30) and new-game button (254, 300, 131x30).
-export const quitButton = [320, 350];
+// The middle of the game-over panel's quit button, which is centred on the screen.
+const [, , quitW, quitH] = cells.quitButton;
+export const quitButton = [Math.round((screenWidth - quitW) / 2 + quitW / 2),
+                           rows.quitButtonY[0] + quitH / 2];
 
 // Pages of the same origin beside the game: one to read its storage from, one to go to.
 const pages = {
@@ -86,7 +111,10 @@ export class Game {
 
   async readAtlas() {
     this.sheet = await this.pixelsOf('/test-data/bitmaps.png');
-    this.glyphs = [...Array(10).keys()].map((d) => cut(this.sheet, [d * 10, 100, 10, 20]));
+    const [stripX, stripY, stripW, stripH] = atlas.digitStrip;
+    const digitW = Math.floor(stripW / atlas.digitCount);
+    this.glyphs = [...Array(atlas.digitCount).keys()]
+      .map((d) => cut(this.sheet, [stripX + d * digitW, stripY, digitW, stripH]));
     const playfield = await this.pixelsOf('/test-data/background.png');
     const others = new Set([...cut(this.sheet, atlas.heavy), ...cut(this.sheet, atlas.bonus),
                             ...cut(this.sheet, atlas.crosshair),

@@ -1,38 +1,48 @@
-// The sprite atlas "bitmaps.png": where the game cuts each sprite from, and the sprites.
-// The places are fixed by the game's code; the pictures are ours to draw.
+// The sprite atlas "bitmaps.png": the sprites, painted into the cells the game cuts them from.
+// The cells are the game's (sprites/atlas_layout.h); the pictures are ours to draw.
 #pragma once
 
 #include "canvas.h"
 
+#include "sprites/atlas_layout.h"
+
 namespace assets::atlas {
 
-constexpr int width = 150;
-constexpr int height = 204;
+constexpr int width = atlasLayout::width;
+constexpr int height = atlasLayout::height;
 
-constexpr Box quitButton{40, 144, 73, 30};
-constexpr Box newGameButton{0, 174, 131, 30};
-constexpr Box throwCursor{19, 140, 21, 21};
-constexpr Box bonus{106, 100, 14, 9};
-constexpr Box crater{0, 140, 19, 15};
-constexpr Box grenade{143, 121, 7, 16};
-constexpr Box grenadeIcon{120, 100, 9, 21};
-constexpr Box remains{106, 120, 8, 9};
-constexpr Box bulletMark{102, 120, 4, 9};
-constexpr Box wreck{78, 120, 24, 9};
-// Animated sprites: frame f lies f widths to the right of frame 0.
-constexpr Box lightEnemy{78, 129, 10, 15};
-constexpr int lightEnemyFrames = 5;
-constexpr Box heavyEnemy{0, 120, 34, 20};
-constexpr int heavyEnemyFrames = 2;
-// Digit d is the d-th tenth of the strip.
-constexpr Box digitStrip{0, 100, 100, 20};
-constexpr int digitWidth = digitStrip.w / 10;
-constexpr Box crosshair{129, 100, 21, 21};
-constexpr Box gameOver{0, 0, 150, 100};
+constexpr Box boxOf(atlasLayout::Cell cell) {
+    return {cell.x, cell.y, cell.w, cell.h};
+}
 
-// Frame `frame` of an animated sprite whose frame 0 is `first`.
-constexpr Box frameOf(Box first, int frame) {
-    return {first.x + frame * first.w, first.y, first.w, first.h};
+constexpr Box quitButton = boxOf(atlasLayout::quitButton);
+constexpr Box newGameButton = boxOf(atlasLayout::newGameButton);
+constexpr Box throwCursor = boxOf(atlasLayout::throwCursor);
+constexpr Box bonus = boxOf(atlasLayout::bonus);
+constexpr Box crater = boxOf(atlasLayout::crater);
+constexpr Box grenade = boxOf(atlasLayout::grenade);
+constexpr Box grenadeIcon = boxOf(atlasLayout::grenadeIcon);
+constexpr Box remains = boxOf(atlasLayout::remains);
+constexpr Box bulletMark = boxOf(atlasLayout::bulletMark);
+constexpr Box wreck = boxOf(atlasLayout::wreck);
+constexpr Box lightEnemy = boxOf(atlasLayout::lightEnemy);
+constexpr Box heavyEnemy = boxOf(atlasLayout::heavyEnemy);
+constexpr Box digitStrip = boxOf(atlasLayout::digitStrip);
+constexpr Box crosshair = boxOf(atlasLayout::crosshair);
+constexpr Box gameOver = boxOf(atlasLayout::gameOver);
+constexpr int lightEnemyFrames = atlasLayout::lightEnemyFrames;
+constexpr int heavyEnemyFrames = atlasLayout::heavyEnemyFrames;
+constexpr int digitCount = atlasLayout::digitCount;
+
+// The enemies' animation frames and the digits, as the game cuts them.
+constexpr Box lightEnemyFrame(int frame) {
+    return boxOf(atlasLayout::frameOf(atlasLayout::lightEnemy, frame));
+}
+constexpr Box heavyEnemyFrame(int frame) {
+    return boxOf(atlasLayout::frameOf(atlasLayout::heavyEnemy, frame));
+}
+constexpr Box digit(int d) {
+    return boxOf(atlasLayout::digitCell(d));
 }
 
 // The whole atlas, magenta wherever no sprite is.

@@ -63,8 +63,12 @@ void paintOilStains(Canvas& canvas) {
     for (int i = 0; i < 9; ++i) {
         const int x = random.between(440, 600);
         const int y = random.between(385, 440);
-        canvas.ellipse(x, y, random.between(3, 9), random.between(1, 3),
-                       mix(p::concrete[0], p::oil, 0.45f));
+        // One draw after the other: the order in which a call's arguments are worked out
+        // differs between compilers for different machines. (The height is drawn first, as
+        // it was when the yard was first painted.)
+        const int ry = random.between(1, 3);
+        const int rx = random.between(3, 9);
+        canvas.ellipse(x, y, rx, ry, mix(p::concrete[0], p::oil, 0.45f));
     }
 }
 

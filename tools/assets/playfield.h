@@ -1,48 +1,45 @@
-// Where things are on the 640x480 playfield: the game's code fixes these places, and the
-// background is painted so that each one shows what it does.
+// Where things are on the 640x480 playfield, as the generator paints them: the game's places
+// (playfield/geometry.h, hud/hud_layout.h) under the names the painters use.
 #pragma once
 
+#include "atlas.h"
 #include "canvas.h"
+
+#include "hud/hud_layout.h"
+#include "playfield/geometry.h"
 
 namespace assets::playfield {
 
-constexpr int width = 640;
-constexpr int height = 480;
+constexpr int width = ::playfield::width;
+constexpr int height = ::playfield::height;
 
 // Shots above this row hit nothing; the ground starts below it.
-constexpr int horizon = 250;
+constexpr int horizon = ::playfield::horizonRow;
 
-// The battlefield's right edge runs from (250, 250) to (457, 480): ground lies left of it.
+// Ground lies left of the battlefield's right edge.
 inline int groundEdgeX(int y) {
-    return 250 + static_cast<int>(static_cast<float>(y - horizon) / 200.0f * 180.0f);
+    return ::playfield::groundEdgeX(y);
 }
 
-// Enemies walk in rows whose sprite tops lie from 310 to 430, and the round ends when one
-// reaches the breach line from (290, 310) to (390, 430).
-constexpr int firstRow = 310;
-constexpr int lastRow = 430;
+// The round ends when an enemy reaches the breach line.
 inline int breachX(int y) {
-    return 290 + static_cast<int>(static_cast<float>(y - firstRow) / 120.0f * 100.0f);
+    return ::playfield::breachX(y);
 }
-
-// Grenades fall only where x > 60.
-constexpr int throwLimitX = 60;
 
 // The two oil plumes of the round's end rise from these points.
-constexpr int wellX = 432;
-constexpr int wellY = 270;
-constexpr int stackX = 541;
-constexpr int stackY = 275;
+constexpr int wellX = ::playfield::derrickFountain.x;
+constexpr int wellY = ::playfield::derrickFountain.y;
+constexpr int stackX = ::playfield::tankFountain.x;
+constexpr int stackY = ::playfield::tankFountain.y;
 
-// The end-of-round explosions land in this part of the plant.
-constexpr Box plant{421, 327, 209, 46};
-
-// Digit fields of the HUD (kills, points, best kills, best points), and the corner where the
-// grenade icons are lined up.
-constexpr Box killsField{500, 40, 90, 20};
-constexpr Box pointsField{500, 100, 90, 20};
-constexpr Box bestKillsField{30, 40, 90, 20};
-constexpr Box bestPointsField{30, 100, 90, 20};
-constexpr Box grenadeCorner{586, 450, 34, 21};
+// The digits of a HUD counter: the field right of its corner, nine digits wide.
+constexpr Box counterField(hudLayout::Corner corner) {
+    const Box digit = atlas::digit(0);
+    return {corner.x + digit.w, corner.y, hudLayout::counterDigits * digit.w, digit.h};
+}
+constexpr Box killsField = counterField(hudLayout::killsCounter);
+constexpr Box pointsField = counterField(hudLayout::pointsCounter);
+constexpr Box bestKillsField = counterField(hudLayout::bestKillsCounter);
+constexpr Box bestPointsField = counterField(hudLayout::bestPointsCounter);
 
 } // namespace assets::playfield

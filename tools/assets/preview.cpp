@@ -20,25 +20,32 @@ void sprite(Canvas& target, const Canvas& atlas, Box from, int x, int y) {
     target.blit(atlas, from, x, y, p::key);
 }
 
-void number(Canvas& target, const Canvas& atlas, int x, int y, int value) {
-    char digits[10];
-    std::snprintf(digits, sizeof digits, "%09i", value);
-    for (int i = 0; i < 9; ++i) {
-        const Box digit = atlas::frameOf(
-            {atlas::digitStrip.x, atlas::digitStrip.y, atlas::digitWidth, atlas::digitStrip.h},
-            digits[i] - '0');
-        sprite(target, atlas, digit, x + (i + 1) * atlas::digitWidth, y);
+// A counter as the game draws it: zero-padded digits, the first one digit width right of the
+// corner.
+void number(Canvas& target, const Canvas& atlas, hudLayout::Corner corner, int value) {
+    char digits[hudLayout::counterDigits + 1];
+    std::snprintf(digits, sizeof digits, "%0*i", hudLayout::counterDigits, value);
+    for (int i = 0; i < hudLayout::counterDigits; ++i) {
+        const Box digit = atlas::digit(digits[i] - '0');
+        sprite(target, atlas, digit, corner.x + (i + 1) * digit.w, corner.y);
     }
 }
 
 void hud(Canvas& target, const Canvas& atlas, int kills, int points, int grenades) {
-    number(target, atlas, 490, 40, kills);
-    number(target, atlas, 490, 100, points);
-    number(target, atlas, 20, 40, 217);
-    number(target, atlas, 20, 100, 4310);
+    number(target, atlas, hudLayout::killsCounter, kills);
+    number(target, atlas, hudLayout::pointsCounter, points);
+    number(target, atlas, hudLayout::bestKillsCounter, 217);
+    number(target, atlas, hudLayout::bestPointsCounter, 4310);
+    const int pitch = atlas::grenadeIcon.w + hudLayout::grenadeIconGap;
     for (int i = 0; i < grenades; ++i) {
-        sprite(target, atlas, atlas::grenadeIcon, 610 - i * (atlas::grenadeIcon.w + 3), 450);
+        sprite(target, atlas, atlas::grenadeIcon, hudLayout::firstGrenadeIcon.x - i * pitch,
+               hudLayout::firstGrenadeIcon.y);
     }
+}
+
+// The cursors have their hot spot at the aimed point.
+void cursor(Canvas& target, const Canvas& atlas, Box from, int x, int y) {
+    sprite(target, atlas, from, x - hudLayout::cursorHotSpot, y - hudLayout::cursorHotSpot);
 }
 
 // Marks are stamped with the same offsets as in the game.
@@ -57,15 +64,15 @@ void fightScene(Canvas& scene, const Canvas& atlas) {
     const int lightRows[][3] = {{40, 312, 0},  {120, 336, 1}, {250, 318, 2},
                                 {190, 372, 3}, {300, 400, 4}, {70, 424, 2}};
     for (const auto& enemy : lightRows) {
-        sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, enemy[2]), enemy[0], enemy[1]);
+        sprite(scene, atlas, atlas::lightEnemyFrame(enemy[2]), enemy[0], enemy[1]);
     }
-    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 0), 20, 352);
-    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 1), 230, 420);
+    sprite(scene, atlas, atlas::heavyEnemyFrame(0), 20, 352);
+    sprite(scene, atlas, atlas::heavyEnemyFrame(1), 230, 420);
     sprite(scene, atlas, atlas::bonus, 150, 350);
     sprite(scene, atlas, atlas::grenade, 262, 330);
     hud(scene, atlas, 42, 630, 3);
-    sprite(scene, atlas, atlas::throwCursor, 170 - 10, 400 - 10);
-    sprite(scene, atlas, atlas::crosshair, 330 - 10, 160 - 10);
+    cursor(scene, atlas, atlas::throwCursor, 170, 400);
+    cursor(scene, atlas, atlas::crosshair, 330, 160);
 }
 
 // A rough stand-in for the game's oil fountains, to judge where the plumes meet the plant.
@@ -83,21 +90,26 @@ void plume(Canvas& scene, int x0, int y0, Random& random) {
     }
 }
 
+void centred(Canvas& scene, const Canvas& atlas, Box from, int y) {
+    sprite(scene, atlas, from, (pf::width - from.w) / 2, y);
+}
+
 void gameOverPanel(Canvas& scene, const Canvas& atlas) {
-    scene.fill({220, 90, 200, 300}, {136, 71, 1});
-    scene.fill({221, 91, 198, 298}, {174, 110, 0});
-    scene.fill({222, 92, 196, 296}, {200, 180, 140});
-    sprite(scene, atlas, atlas::gameOver, (pf::width - atlas::gameOver.w) / 2, 110);
-    sprite(scene, atlas, atlas::newGameButton, (pf::width - atlas::newGameButton.w) / 2, 300);
-    sprite(scene, atlas, atlas::quitButton, (pf::width - atlas::quitButton.w) / 2, 335);
+    for (const hudLayout::PanelLayer& layer : hudLayout::panelLayers) {
+        scene.fill({(pf::width - layer.w) / 2, (pf::height - layer.h) / 2, layer.w, layer.h},
+                   {layer.r, layer.g, layer.b});
+    }
+    centred(scene, atlas, atlas::gameOver, hudLayout::gameOverTitleY);
+    centred(scene, atlas, atlas::newGameButton, hudLayout::newGameButtonY);
+    centred(scene, atlas, atlas::quitButton, hudLayout::quitButtonY);
 }
 
 void lostScene(Canvas& scene, Canvas& field, const Canvas& atlas) {
     Random random(0xe4du);
     for (int salvo = 0; salvo < 10; ++salvo) {
         for (int i = 0; i < 3; ++i) {
-            const int x = pf::plant.x + random.between(0, pf::plant.w - 7);
-            const int y = pf::plant.y + random.between(0, pf::plant.h - 12);
+            const int x = ::playfield::worksX + random.between(0, ::playfield::worksSpanX - 1);
+            const int y = ::playfield::worksY + random.between(0, ::playfield::worksSpanY - 1);
             if (i % 2 == 1) {
                 sprite(field, atlas, atlas::crater, x - 6, y - 5);
             } else {
@@ -106,9 +118,9 @@ void lostScene(Canvas& scene, Canvas& field, const Canvas& atlas) {
         }
     }
     scene.blit(field, {0, 0, pf::width, pf::height}, 0, 0, p::key);
-    sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, 1), pf::breachX(330), 330);
-    sprite(scene, atlas, atlas::frameOf(atlas::lightEnemy, 3), pf::breachX(410) - 30, 410);
-    sprite(scene, atlas, atlas::frameOf(atlas::heavyEnemy, 0), pf::breachX(380) - 50, 380);
+    sprite(scene, atlas, atlas::lightEnemyFrame(1), pf::breachX(330), 330);
+    sprite(scene, atlas, atlas::lightEnemyFrame(3), pf::breachX(410) - 30, 410);
+    sprite(scene, atlas, atlas::heavyEnemyFrame(0), pf::breachX(380) - 50, 380);
     plume(scene, pf::wellX, pf::wellY, random);
     plume(scene, pf::stackX, pf::stackY, random);
     hud(scene, atlas, 57, 1020, 0);

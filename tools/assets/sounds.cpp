@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include "portable_maths.h"
 #include "random.h"
 #include "wav_writer.h"
 
@@ -30,7 +31,7 @@ constexpr float gunshotDrive = 2.0f;
 class Filter {
   public:
     void tune(float cutoff, float damping) {
-        coefficient_ = 2.0f * std::sin(pi * std::min(cutoff, rate / 6.0f) / rate);
+        coefficient_ = 2.0f * sine(pi * std::min(cutoff, rate / 6.0f) / rate);
         damping_ = damping;
     }
     void run(float input) {
@@ -59,7 +60,7 @@ float timeOf(std::size_t index) {
 }
 
 float decay(float t, float seconds) {
-    return std::exp(-t / seconds);
+    return exponential(-t / seconds);
 }
 
 // The largest magnitude in the mix, never zero, so that it can divide.
@@ -92,7 +93,7 @@ Samples finish(std::vector<float> mix, float peak) {
 std::vector<float> saturate(std::vector<float> mix, float drive) {
     const float loudest = loudestOf(mix);
     for (float& value : mix) {
-        value = std::tanh(drive * value / loudest);
+        value = hyperbolicTangent(drive * value / loudest);
     }
     return mix;
 }
@@ -123,7 +124,7 @@ Samples makeGunshot() {
         // The report of the muzzle, a short mid-range bark, then a thump that drops in pitch as
         // the gas expands.
         phase += 2.0f * pi * (70.0f + 90.0f * decay(t, 0.02f)) / rate;
-        const float thump = std::sin(phase) * decay(t, 0.035f);
+        const float thump = sine(phase) * decay(t, 0.035f);
         mix[i] = 1.3f * crack + 1.6f * body.band() * decay(t, 0.03f) + 0.35f * thump +
                  0.5f * tail.band() * decay(t, 0.09f);
     }
@@ -140,15 +141,16 @@ Samples makeRicochet() {
         // The whine falls from a high ping towards a low hum, with a slight wobble of the
         // tumbling bullet.
         const float pitch = 700.0f + 2600.0f * decay(t, 0.22f);
-        const float wobble = 1.0f + 0.03f * std::sin(2.0f * pi * 31.0f * t);
+        const float wobble = 1.0f + 0.03f * sine(2.0f * pi * 31.0f * t);
         phase += 2.0f * pi * pitch * wobble / rate;
         hiss.tune(pitch, 0.25f);
         const float noise = random.signedUnit();
         hiss.run(noise);
         const float attack = std::min(1.0f, t / 0.008f);
-        const float fall = std::pow(1.0f - t / 0.5f, 1.5f);
+        const float falling = 1.0f - t / 0.5f;
+        const float fall = falling * std::sqrt(falling);
         const float impact = noise * decay(t, 0.004f);
-        mix[i] = impact + attack * fall * (std::sin(phase) + 0.35f * hiss.band());
+        mix[i] = impact + attack * fall * (sine(phase) + 0.35f * hiss.band());
     }
     return finish(mix, ricochetPeak);
 }
@@ -168,7 +170,7 @@ float blastLayer(Random& random, Filter& filter, float t) {
 float roarLayer(Random& random, Filter& filter, float t) {
     filter.tune(320.0f + 380.0f * decay(t, 0.35f), 0.8f);
     filter.run(random.signedUnit());
-    const float roll = 0.7f + 0.3f * std::sin(2.0f * pi * 4.0f * t + 1.0f);
+    const float roll = 0.7f + 0.3f * sine(2.0f * pi * 4.0f * t + 1.0f);
     return std::min(1.0f, t / 0.015f) * filter.band() * roll * decay(t, 0.4f);
 }
 
@@ -203,10 +205,10 @@ Samples makeExplosion() {
         brown = 0.995f * brown + 0.1f * random.signedUnit();
         rumble.run(brown);
         subPhase += 2.0f * pi * (38.0f + 22.0f * decay(t, 0.3f)) / rate;
-        const float roll = 0.75f + 0.25f * std::sin(2.0f * pi * 3.0f * t);
+        const float roll = 0.75f + 0.25f * sine(2.0f * pi * 3.0f * t);
         mix[i] = 1.2f * blastLayer(random, blast, t) + 4.5f * roarLayer(random, roar, t) +
                  0.8f * rumble.low() * roll * decay(t, 0.5f) * std::min(1.0f, t / 0.02f) +
-                 0.25f * std::sin(subPhase) * decay(t, 0.3f) +
+                 0.25f * sine(subPhase) * decay(t, 0.3f) +
                  1.2f * crackleLayer(random, crackle, t, pop);
     }
     return finish(mix, explosionPeak);
@@ -239,7 +241,7 @@ Samples makeGasp() {
         const float open = std::min(1.0f, t / 0.06f);
         first.tune(620.0f + 220.0f * open, 0.16f);
         second.tune(1100.0f + 150.0f * open, 0.13f);
-        const float wobble = 1.0f + 0.015f * std::sin(2.0f * pi * 7.0f * t);
+        const float wobble = 1.0f + 0.015f * sine(2.0f * pi * 7.0f * t);
         voicePhase += cryPitch(t) * wobble / rate;
         glottis.run(2.0f * (voicePhase - std::floor(voicePhase)) - 1.0f);
         const float breath = random.signedUnit() * (0.25f + 0.6f * decay(t, 0.03f));
