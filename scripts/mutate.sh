@@ -79,7 +79,7 @@ hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP,
 escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
 window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
 quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.WaysOut/WayOutTest.*/ClicksThen|compat\.WaysOut/WayOutTest.*/MotionThen|
-display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|WayOutTest.*/XServerGone|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(connectionLost);/d|WayOutTest.*/XServerGone|
 closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|WayOutTest.*/[A-Za-z]*ClosedThen|WayOutTest.*/ReaderGoneThenEscape|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
 bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|
@@ -109,7 +109,7 @@ bonus-span-299|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 299;/|
 bonus-span-301|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 301;/|
 bonus-y-span-69|src/game/waves.cpp|s/bonusSpanY = 70;/bonusSpanY = 69;/|
 bonus-y-first|src/game/waves.cpp|/bonusX = randomCoord/{h;d;};/bonusY = randomCoord/G|
-breach-in-double|src/playfield/geometry.h|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
+breach-in-double|src/playfield/geometry.h|/^inline int breachX(int y) {$/,/^}/{/const float depth = /{N;s/.*\n.*/    const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan);/;};s/static_cast<int>(singleMul(depth, breachRun))/static_cast<int>(depth * breachRun)/;}|
 no-unknown-exception-message|src/app/main.cpp|/Unknown exception caught/d|
 exception-without-text|src/app/main.cpp|s/ << e.what()//|
 EOF

@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
         return 1;
     }
-    return endWithStatus(play(argc, argv));
+    return recordExitStatus(play(argc, argv));
 }

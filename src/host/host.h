@@ -107,6 +107,12 @@ std::FILE* openSharedScoreFile(const char* mode);
 // cannot be reached at all.
 bool beginScoreUpdate(std::FILE* file);
 
+// The copy of the stored record that `file` reads, brought up to date for a look at the record
+// with nothing written: in a browser page from the browser's storage; a desktop file is the
+// record itself. False when the stored record cannot be reached, or what is stored is no record
+// that a save could keep.
+bool refreshScoreCopy(std::FILE* file);
+
 // The save is complete: the bytes are durable (on the disk, or in the browser's storage) when
 // this returns true, and the next game may go on.
 bool finishScoreUpdate(std::FILE* file);

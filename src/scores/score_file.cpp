@@ -47,11 +47,15 @@ void writeField(std::FILE* file, uint16_t value) {
     std::fputc(value & 0xff, file);
 }
 
+bool holdsRecord(std::FILE* file) {
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == scoreFileSize;
+}
+
 // The record the file holds: a file of any other size holds none, which reads as 0, 0. False
 // (after saying so) when it cannot be read.
 bool readRecord(std::FILE* file, GameResult& record) {
     record = {0, 0};
-    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) != scoreFileSize) {
+    if (!holdsRecord(file)) {
         return true;
     }
     std::rewind(file);
@@ -111,6 +115,22 @@ void loadBestResults() {
     readRecord(file, record);
     bestKills = record.kills;
     bestPoints = record.points;
+    std::fclose(file);
+}
+
+void refreshBestResults() {
+    std::string name;
+    // The location the next save would write.
+    std::FILE* file = openScoreFile("r+", name);
+    if (!file) {
+        return;
+    }
+    GameResult record{};
+    if (refreshScoreCopy(file) && holdsRecord(file) && readRecord(file, record)) {
+        record = foldGames(record, unsavedGames);
+        bestKills = record.kills;
+        bestPoints = record.points;
+    }
     std::fclose(file);
 }
 

@@ -15,6 +15,12 @@ extern const char* const scoreFileName;
 // The current directory's file first, then the data directory's; the file is never created.
 void loadBestResults();
 
+// The best results as the next save would make them, with no game in progress: the record the
+// save's location holds now (another game may have stored a better one since) with this run's
+// unsaved games folded in. Left as they are when that location cannot be opened or holds no
+// record. Says nothing unless the record cannot be read.
+void refreshBestResults();
+
 // Folds the game in progress into the best results, then stores this run's games in the first
 // location that opens for writing: each is folded, in order, into the record that file holds now
 // (another game may have written it since this one started), so a stored record is only ever

@@ -41,6 +41,11 @@ bool beginScoreUpdate(std::FILE* file) {
     return true;
 }
 
+// A look at the record needs no lock: a save writes its four bytes at once.
+bool refreshScoreCopy(std::FILE*) {
+    return true;
+}
+
 bool finishScoreUpdate(std::FILE* file) {
     const int fd = fileno(file);
     // On the disk before the lock goes: the next game reads what this one wrote.
