@@ -41,9 +41,9 @@ bool beginScoreUpdate(std::FILE* file) {
     return true;
 }
 
-// A look at the record needs no lock: a save writes its four bytes at once.
+// A desktop game's best changes only as its own games end.
 bool refreshScoreCopy(std::FILE*) {
-    return true;
+    return false;
 }
 
 bool finishScoreUpdate(std::FILE* file) {
