@@ -36,9 +36,11 @@ std::FILE* openScoreLocation(const std::string& name, const char* mode);
 bool beginScoreUpdate(std::FILE* file);
 
 // The copy of the stored record that `file` reads, brought up to date for a look at the record
-// with nothing written: in a browser page from the browser's storage; a desktop file is the
-// record itself. False when the stored record cannot be reached, or what is stored is no record
-// that a save could keep.
+// between games, with nothing written: a browser page's copy from the browser's storage, where
+// another tab may have stored a better game. False when there is nothing to look at: the stored
+// record cannot be reached, what is stored is no record a save could keep, or (on the desktop)
+// the game shows the best it loaded with its own games folded in and looks at the file again
+// only when it saves.
 bool refreshScoreCopy(std::FILE* file);
 
 // The record's bytes at the start of the file, in place, all of them or none (a file-size limit

@@ -107,17 +107,6 @@ void loadKeptRecord(const std::string& name) {
     }
 }
 
-void refreshFromKeeper() {
-    unsigned char bytes[recordSize];
-    const KeeperAnswer answer = readKeptRecord(bytes);
-    if (answer == KeeperAnswer::unreadable) {
-        reportReadError();
-    }
-    if (answer == KeeperAnswer::record) {
-        keepBestResults(foldGames(decodeRecord(bytes), unsavedGames));
-    }
-}
-
 // This run's games, in order, for the keeper to fold into the record it holds.
 void storeInKeeper(const std::string& name) {
     std::vector<unsigned char> games;
@@ -190,11 +179,8 @@ void refreshBestResults() {
     std::string name;
     // The location the next save would write.
     std::FILE* file = openScoreFile("r+", name);
-    if (isKeptLocation(file)) {
-        refreshFromKeeper();
-        return;
-    }
     if (!file) {
+        // The keeper's record, like any desktop file, is looked at again only by the save.
         return;
     }
     GameResult record{};

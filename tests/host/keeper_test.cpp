@@ -616,9 +616,9 @@ TEST_F(GameWithKeeperTest, WithTheSharedFileGoneTheSaveSaysItCannotOpenIt) {
                             "brakon.scores' for writing.\n");
 }
 
-// At the round end the game looks at the record as the keeper holds it now, with this run's
-// games folded in, and stores nothing.
-TEST_F(GameWithKeeperTest, TheRoundEndShowsTheRecordTheKeeperHoldsNow) {
+// Between games a desktop game shows the best it loaded with its own games folded in: it asks
+// the keeper again only when it saves, and stores nothing before.
+TEST_F(GameWithKeeperTest, BetweenGamesTheBestIsTheGamesOwn) {
     keep({0x00, 0x0C, 0x04, 0xB0});
     const ChildEnd game = play(
         [] {

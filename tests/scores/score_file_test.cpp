@@ -189,38 +189,17 @@ TEST_F(ScoresTest, ARecordStoredDuringPlayIsOnlyReplacedByABetterGame) {
     }
 }
 
-// At a new game the best shown is what the next save would store: the record the file holds by
-// then (another game may have stored it), with this run's unsaved games folded in. A file that
-// holds no record leaves the best as it was. Nothing is said or written.
-TEST_F(ScoresTest, ANewGameShowsTheStoredRecordWithTheUnsavedGamesFoldedIn) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<uint16_t, uint16_t>> unsaved;
-        Bytes stored;
-        uint16_t kills, points; // the best shown afterwards
-    };
-    const Bytes stored{0x00, 0x0C, 0x04, 0xB0}; // 12 kills, 1200 points, from elsewhere
-    const Case cases[] = {
-        {"a better record stored elsewhere", {}, stored, 12, 1200},
-        {"an unsaved game that beats it", {{13, 900}}, stored, 13, 900},
-        {"an unsaved game that does not", {{3, 30}}, stored, 12, 1200},
-        {"a file of five bytes", {}, Bytes{0x00, 0x0C, 0x04, 0xB0, 7}, 5, 50},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(localFile, c.stored);
-        unsavedGames.clear();
-        for (const auto& [kills, points] : c.unsaved) {
-            unsavedGames.push_back({kills, points});
-        }
-        setBest(5, 50);
-        const Output o = captured(refreshBestResults);
-        EXPECT_EQ(bestKills, c.kills);
-        EXPECT_EQ(bestPoints, c.points);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err, "");
-        EXPECT_EQ(readFile(localFile), c.stored);
-    }
+// A desktop game shows the best it loaded with its own games folded in: a record stored by
+// another game meanwhile is folded in at the save, not shown at the next game.
+TEST_F(ScoresTest, ANewGameOnTheDesktopKeepsTheBestItShows) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    setBest(5, 50);
+    const Output o = captured(refreshBestResults);
+    EXPECT_EQ(bestKills, 5);
+    EXPECT_EQ(bestPoints, 50);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
 }
 
 // While another game holds the file for its own save, this one waits, and then folds its game

@@ -12,9 +12,9 @@ bool writeScoreBytes(std::FILE* file, const unsigned char (&bytes)[keptRecordSiz
     return std::fflush(file) == 0 && writeRecordBytes(fileno(file), bytes, keptRecordSize);
 }
 
-// A look at the record needs no lock: a save writes its four bytes at once.
+// A desktop game's best changes only as its own games end.
 bool refreshScoreCopy(std::FILE*) {
-    return true;
+    return false;
 }
 
 bool finishScoreUpdate(std::FILE* file) {
