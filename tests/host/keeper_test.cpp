@@ -628,7 +628,7 @@ TEST_F(GameWithKeeperTest, BetweenGamesTheBestIsTheGamesOwn) {
         },
         Keeper::betterAfterLoad);
     EXPECT_EQ(game.out,
-              "kept 1\n" + dataDirMessage("Loading highscores from file") + "best 42 420\n");
+              "kept 1\n" + dataDirMessage("Loading highscores from file") + "best 20 100\n");
     EXPECT_EQ(game.err, "");
     EXPECT_EQ(readFile(sharedFile), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
 }
