@@ -78,9 +78,11 @@ in_fresh_root() {
     return "$status"
 }
 
-# A clean checkout of HEAD as the source tree brakon-VERSION/, in the tarball $1.
+# A clean checkout of HEAD, as it was when the script started, as the source tree
+# brakon-VERSION/, in the tarball $1.
+head=$(git rev-parse HEAD)
 export_head() {
-    git -C "$checkout" archive --format=tar --prefix="brakon-$version/" HEAD > "$1"
+    git -C "$checkout" archive --format=tar --prefix="brakon-$version/" "$head" > "$1"
 }
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 
@@ -176,6 +178,8 @@ reproducible() {
     repro_out=$2/reproducible
     rm -rf "$repro_out"
     mkdir -p "$repro_out"
+    # The tests change nothing in the packages, and the build checked them already.
+    DEB_BUILD_OPTIONS="nocheck $DEB_BUILD_OPTIONS"
     BRAKON_LEAK='' build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 \
         > /dev/null
     # The other one minutes later and half a day ahead by the clock of its time zone, as another
@@ -235,7 +239,7 @@ all)
   Debian $release  $part  $result  $(($(now) - started)) s  (see $out.$part.txt)"
         done
     done
-    echo "Commit $(git rev-parse HEAD):$summary"
+    echo "Commit $head:$summary"
     ! $failed
     ;;
 *) usage ;;

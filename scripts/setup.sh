@@ -2,10 +2,16 @@
 # Installs the Debian or Ubuntu packages that building (and, with "test", testing) Brakon needs,
 # and configures and builds the game into build/. Only what is missing is installed.
 # After "test", another build directory and more CMake options may follow (the sanitizer build
-# of scripts/test.sh --sanitize).
+# of scripts/test.sh --sanitize). With --install-only first, it installs the packages and stops.
 set -eu
 
 cd "$(dirname "$0")/.."
+
+install_only=false
+if [ "${1:-}" = --install-only ]; then
+    install_only=true
+    shift
+fi
 
 # The packages come from the source package's Build-Depends, with the test suite's and the
 # browser build's tools (scripts/packages.sh).
@@ -29,6 +35,7 @@ fi
 
 # shellcheck disable=SC2086
 scripts/install-missing.sh $packages
+if $install_only; then exit 0; fi
 
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" $options "$@"

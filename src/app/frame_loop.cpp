@@ -9,6 +9,7 @@
 #include "hud/hud.h"
 #include "numbers/single.h"
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <iostream>
 

@@ -9,6 +9,7 @@
 #include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -38,7 +39,7 @@ void prepareFirstGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     loadResources();
     loadBestResults();
-    keepResultsOnTheWayOut(saveResultsSoFar);
+    keepResultsOnTheWayOut(saveResultsEachTime);
     resetGame();
     showPlayfield();
     lastTicks = SDL_GetTicks();

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <stdexcept>
 
-SDL_Surface* screen = nullptr;
 SDL_Surface* background = nullptr;
 SDL_Surface* spriteSheet = nullptr;
 

@@ -104,16 +104,6 @@ void paint(SDL_Surface* target, Thing thing, int x, int y) {
     SDL_BlitSurface(spriteSheet, &sprite, target, &at);
 }
 
-long differingPixelsIn(SDL_Surface* a, SDL_Surface* b, const SDL_Rect& area) {
-    long count = 0;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            count += pixelAt(a, x, y) == pixelAt(b, x, y) ? 0 : 1;
-        }
-    }
-    return count;
-}
-
 struct Overlap {
     Thing under;
     Thing over;

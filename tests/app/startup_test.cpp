@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -44,6 +44,11 @@ const char* nameOf(Mix_Chunk* sample) {
 
 } // namespace
 
+const Start gunshot{&shotSound, gunshotChannel};
+const Start gasp{&gaspSound, anyFreeChannel};
+const Start ricochet{&ricochetSound, anyFreeChannel};
+const Start explosion{&explodeSound, anyFreeChannel};
+
 SDL_Rect layoutCell(const SDL_Rect& cell) {
     for (const LayoutCell& mark : markCells) {
         if (mark.cell.x == cell.x && mark.cell.y == cell.y) {

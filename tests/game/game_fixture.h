@@ -44,10 +44,11 @@ struct Start {
     int channel;
 };
 
-inline const Start gunshot{&shotSound, gunshotChannel};
-inline const Start gasp{&gaspSound, anyFreeChannel};
-inline const Start ricochet{&ricochetSound, anyFreeChannel};
-inline const Start explosion{&explodeSound, anyFreeChannel};
+// The four samples as the rules start them.
+extern const Start gunshot;
+extern const Start gasp;
+extern const Start ricochet;
+extern const Start explosion;
 
 // The game started exactly these samples since the test began (or last forgot them), in this
 // order, each once and in full, and each is still heard: the mixer took every one, the gunshot

@@ -5,6 +5,7 @@
 #include "sprites/atlas.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,47 +146,6 @@ ShotCase vehicleShot(int hits) {
             {gunshot, explosion}};
 }
 
-// Two vehicles at (100, 350) and (105, 352) with the shots they have taken, shot at (110, 355):
-// every vehicle under the pixel takes the hit until one of them is destroyed by it.
-ShotCase twoVehiclesShot(int hitsFirst, int hitsSecond) {
-    ShotCase c{"shot into vehicles overlapping with " + std::to_string(hitsFirst) + " and " +
-                   std::to_string(hitsSecond) + " hits",
-               {},
-               {{100, 350, hitsFirst}, {105, 352, hitsSecond}},
-               noCrate,
-               {{110, 355}},
-               untouched,
-               {},
-               {},
-               {},
-               {},
-               {}};
-    c.samples = {gunshot};
-    if (hitsFirst == 4) {
-        // Kill 1 brings a soldier and no vehicle, so the list holds only the survivor.
-        c.after = {1, 100, 3, 0};
-        c.lightAfter = {{-10, drawnHeight, 0}};
-        c.heavyAfter = {{105, 352, hitsSecond}};
-        c.stamps = {{wreckRect, {105, 360}}};
-        c.effects = {{spawnExplosion, 110, 355}};
-        c.samples.push_back(explosion);
-        return c;
-    }
-    c.samples.insert(c.samples.end(), {ricochet, gunshot});
-    if (hitsSecond == 4) {
-        c.after = {1, 100, 3, 0};
-        c.lightAfter = {{-10, drawnHeight, 0}};
-        c.heavyAfter = {{100, 350, hitsFirst + 1}};
-        c.stamps = {{wreckRect, {110, 362}}};
-        c.effects = {{spawnExplosion, 110, 355}};
-        c.samples.push_back(explosion);
-        return c;
-    }
-    c.heavyAfter = {{100, 350, hitsFirst + 1}, {105, 352, hitsSecond + 1}};
-    c.samples.push_back(ricochet);
-    return c;
-}
-
 // A shot beside the ground that hits nothing is silent and leaves no mark.
 ShotCase missBesideTheGround(Point at) {
     return {"shot beside the ground at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
@@ -272,10 +232,52 @@ std::vector<ShotCase> shotCases() {
          {{remainsRect, {110, 357}}},
          {{spawnBlood, 112, 355}},
          {gasp, gunshot, gunshot, ricochet}},
-        twoVehiclesShot(0, 0),
-        twoVehiclesShot(4, 0),
-        twoVehiclesShot(0, 4),
-        twoVehiclesShot(4, 4),
+        // Two vehicles under the pixel: each takes the hit until one of them is destroyed by
+        // it. Kill 1 brings a soldier and no vehicle, so the list holds only the survivors.
+        {"shot into two fresh vehicles hits both",
+         {},
+         {{100, 350, 0}, {105, 352, 0}},
+         noCrate,
+         {{110, 355}},
+         untouched,
+         {},
+         {{100, 350, 1}, {105, 352, 1}},
+         {},
+         {},
+         {gunshot, ricochet, gunshot, ricochet}},
+        {"shot into two vehicles destroys the first, which had four hits, and spares the second",
+         {},
+         {{100, 350, 4}, {105, 352, 0}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{105, 352, 0}},
+         {{wreckRect, {105, 360}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, explosion}},
+        {"shot into two vehicles hits the first and destroys the second, which had four hits",
+         {},
+         {{100, 350, 0}, {105, 352, 4}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{100, 350, 1}},
+         {{wreckRect, {110, 362}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, ricochet, gunshot, explosion}},
+        {"shot into two vehicles with four hits each destroys only the first",
+         {},
+         {{100, 350, 4}, {105, 352, 4}},
+         noCrate,
+         {{110, 355}},
+         {1, 100, 3, 0},
+         {{-10, drawnHeight, 0}},
+         {{105, 352, 4}},
+         {{wreckRect, {105, 360}}},
+         {{spawnExplosion, 110, 355}},
+         {gunshot, explosion}},
         {"shot into the dirt leaves a bullet mark and dust",
          {},
          {},
@@ -582,6 +584,29 @@ TEST_F(BonusTest, ExpiresOnlyOnceItsDeadlineHasPassed) {
         bonusDeadline = 5000;
         expireBonus(c.now);
         EXPECT_EQ(bonusVisible, c.visible ? 1 : 0) << c.now;
+    }
+}
+
+// ---- the blast ---------------------------------------------------------------------------
+
+struct BlastCase {
+    int dx, dy;
+    bool reached;
+};
+
+constexpr BlastCase blastCases[] = {
+    {50, 0, true},    {0, 50, true},    {-50, 0, true},  {0, -50, true},
+    {30, 40, true},   {-30, -40, true}, {0, 0, true},    {30, 41, false},
+    {-41, 30, false}, {51, 0, false},   {0, -51, false}, {36, 35, false},
+};
+
+TEST(HitTests, BlastReachesExactlyFiftyPixels) {
+    constexpr int x = 300, y = 320;
+    for (const BlastCase& c : blastCases) {
+        SCOPED_TRACE("offset (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+        EXPECT_EQ(withinBlast(x, y, x + c.dx, y + c.dy), c.reached);
+        // The distance is the same whichever of the two points is the enemy.
+        EXPECT_EQ(withinBlast(x + c.dx, y + c.dy, x, y), c.reached);
     }
 }
 

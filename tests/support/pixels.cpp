@@ -45,16 +45,17 @@ SurfacePtr snapshot(SDL_Surface* surface) {
     return SurfacePtr(SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE));
 }
 
-long differingPixels(SDL_Surface* a, SDL_Surface* b, const SDL_Rect* except) {
+long differingPixelsIn(SDL_Surface* a, SDL_Surface* b, const SDL_Rect& area) {
     long count = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const bool left = except != nullptr && x >= except->x && x < except->x + except->w &&
-                              y >= except->y && y < except->y + except->h;
-            if (!left && pixelAt(a, x, y) != pixelAt(b, x, y)) {
-                ++count;
-            }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            count += pixelAt(a, x, y) == pixelAt(b, x, y) ? 0 : 1;
         }
     }
     return count;
+}
+
+long differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    const SDL_Rect whole{0, 0, static_cast<Uint16>(a->w), static_cast<Uint16>(a->h)};
+    return differingPixelsIn(a, b, whole);
 }

@@ -33,6 +33,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // A plain copy of a surface in its own pixel format, to compare with after drawing on it.
 SurfacePtr snapshot(SDL_Surface* surface);
 
-// How many pixels of two surfaces of one size show different colours; `except`, when given, is
-// a rectangle left out of the comparison.
-long differingPixels(SDL_Surface* a, SDL_Surface* b, const SDL_Rect* except = nullptr);
+// How many pixels of two surfaces of one size show different colours, over the whole surface or
+// within `area`.
+long differingPixels(SDL_Surface* a, SDL_Surface* b);
+long differingPixelsIn(SDL_Surface* a, SDL_Surface* b, const SDL_Rect& area);

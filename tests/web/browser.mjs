@@ -2,7 +2,6 @@
 // a headless Chromium. Every helper that finds something missing says so and ends the script
 // with 77, which ctest reads as skipped.
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -72,18 +71,20 @@ export async function serve(roots, pages = {}) {
   return serveDirectory(root, { mounts, pages });
 }
 
-// A headless Chromium with a profile of its own, removed again by close(). Installs
-// playwright-core from package-lock.json when it is missing. `device` takes Playwright's context
-// options (viewport, hasTouch, isMobile, deviceScaleFactor); `backForwardCache` lets the browser
-// keep pages for going back, which Playwright turns off by default; `siteData: false` blocks
-// every site's storage, as the browser's own setting does.
+// A headless Chromium with a profile of its own, removed again by close(). `device` takes
+// Playwright's context options (viewport, hasTouch, isMobile, deviceScaleFactor);
+// `backForwardCache` lets the browser keep pages for going back, which Playwright turns off by
+// default; `siteData: false` blocks every site's storage, as the browser's own setting does.
 export async function launchChromium({ args = [], viewport = { width: 1280, height: 720 },
                                        device = {}, backForwardCache = false,
                                        siteData = true } = {}) {
   const chromiumPath = findChromium();
   if (!chromiumPath) skip('no Chromium on PATH (apt-get install chromium).');
-  if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
-    execFileSync('npm', ['ci', '--no-audit', '--no-fund'], { cwd: here, stdio: 'inherit' });
+  // Installed once before the tests run, not by each of them: several run at once.
+  if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core', 'package.json'))) {
+    console.error('playwright-core is not installed in tests/web/node_modules: ' +
+                  'scripts/web.sh prepare installs it.');
+    process.exit(1);
   }
   const { chromium } = await import(
     pathToFileURL(path.join(here, 'node_modules', 'playwright-core', 'index.mjs')).href);
