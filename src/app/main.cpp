@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     // Before anything opens a file, so that nothing lands on a closed standard stream.
     claimStandardDescriptors();
     // Before anything reads the command line or the environment.
-    if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+    if (!findRecordKeeperAndDropGroup()) {
         return 1;
     }
     return recordExitStatus(play(argc, argv));

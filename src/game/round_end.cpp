@@ -64,7 +64,7 @@ void updateRoundEnd(uint32_t now) {
 
 void newGame() {
     resetGame();
-    // The best shown is the best stored, which another game may have bettered meanwhile.
+    // The best shown is the best stored, which another tab may have bettered meanwhile.
     refreshBestResults();
     // A fresh copy of the picture wipes every mark of the last round.
     reloadBackground();

@@ -1,15 +1,16 @@
-// What the game needs from the machine it runs on, and nothing else: its standard streams, the
-// shared score file's privilege, requests to quit (from signals and from the window), the
-// display going away, the end of each frame, and the files it reads and keeps its best results
-// in. The desktop answers in src/host/desktop, a browser page in src/host/browser; the rest of the
-// game calls these without knowing which one it runs on.
+// What the game needs from the machine it runs on, and nothing else: its standard streams,
+// requests to quit (from signals and from the window), the display going away, the end of each
+// frame, and the files it reads and keeps its best results in (host/score_storage.h). The desktop
+// answers in src/host/desktop, a browser page in src/host/browser; the rest of the game calls these
+// without knowing which one it runs on.
 #pragma once
 
 #include <SDL.h>
 
+#include "host/score_storage.h"
+
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 // --- Before anything else, first thing in main ---------------------------------------------
@@ -18,17 +19,6 @@
 // nothing the game or a library opens later (the X connection, a score file) can take its
 // number and receive the game's messages. The messages then go nowhere; the game plays on.
 void claimStandardDescriptors();
-
-// The data directory's score file at `path`, opened for reading and writing with the rights of
-// the group that a shared install gives the game; -1 when there is none. It then stands for that
-// location in every load and save.
-extern int sharedScoreFile;
-
-// Takes the shared score file at `path` if the game was given one, and gives up any privileged
-// group for good. Called before anything reads the command line or the environment. Returns
-// false, after saying so on standard error, when the group cannot be given up: the game must
-// not go on with it.
-bool openSharedScoreFileAndDropGroup(const std::string& path);
 
 // --- Quit requests ---------------------------------------------------------------------------
 
@@ -74,45 +64,3 @@ void endFrame();
 // Waits for the next event. Returns false, with no event, once the game is asked to quit while
 // it waits.
 bool waitForEvent(SDL_Event& event);
-
-// --- Keeping the best results ---------------------------------------------------------------
-
-// Called once the best results are loaded, with the save that keeps this run's games. A browser
-// page can be left at any moment without the game being told (a reload, a closed tab, another
-// address), so the browser's side calls `save` whenever the page is hidden or left and whenever a
-// finished game has been folded in. Every way out of a desktop game ends through the exit
-// handler instead, and the desktop never calls it.
-void keepResultsOnTheWayOut(void (*save)());
-
-// A finished game has just been folded into the best results (the game-over panel).
-void bestResultsChanged();
-
-// --- Files -----------------------------------------------------------------------------------
-
-// Whether path names a regular file (after symbolic links). Opens nothing, so a FIFO cannot
-// block.
-bool isRegularFile(const std::string& path);
-
-// A stream on the score file at `name`, for reading ("r") or for reading and writing in place
-// ("r+"); null when it cannot be opened or is no file to keep scores in (a directory, a FIFO, a
-// socket). Opening never waits, and never creates the file.
-std::FILE* openScoreLocation(const std::string& name, const char* mode);
-
-// A stream in `mode` on the shared score file, from its start; null when there is none.
-std::FILE* openSharedScoreFile(const char* mode);
-
-// Exclusive use of the score file for one save: another game sharing the file waits until this
-// one's save is complete, so that each reads what the other wrote. In a browser page the page's
-// copy is first brought up to date from the browser's storage. False when the stored record
-// cannot be reached at all.
-bool beginScoreUpdate(std::FILE* file);
-
-// The copy of the stored record that `file` reads, brought up to date for a look at the record
-// with nothing written: in a browser page from the browser's storage; a desktop file is the
-// record itself. False when the stored record cannot be reached, or what is stored is no record
-// that a save could keep.
-bool refreshScoreCopy(std::FILE* file);
-
-// The save is complete: the bytes are durable (on the disk, or in the browser's storage) when
-// this returns true, and the next game may go on.
-bool finishScoreUpdate(std::FILE* file);

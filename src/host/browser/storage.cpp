@@ -25,6 +25,12 @@ bool refreshScoreCopy(std::FILE* file) {
     return brakon_web_scores_from_storage(fileno(file)) != 0;
 }
 
+bool writeScoreBytes(std::FILE* file, const unsigned char (&bytes)[keptRecordSize]) {
+    std::rewind(file);
+    std::fwrite(bytes, 1, keptRecordSize, file);
+    return std::fflush(file) == 0 && !std::ferror(file);
+}
+
 bool beginScoreUpdate(std::FILE* file) {
     return refreshScoreCopy(file);
 }

@@ -1,11 +1,15 @@
-// The installed game's first step, and the only one that holds the group that may write the
-// shared score file: it opens that file, gives the group up for good and starts the game itself
-// with the file open on a known descriptor. Nothing but the C library runs with the group, not
-// even the constructors of the libraries the game loads (SDL, the mixer, their decoders).
+// What a player of the installed game starts. Set up setgid by a package that shares one score
+// file between players, it opens that file with the group, starts the game as its child with the
+// group given up for good, and stays as the keeper of the record (src/host/keeper/keeper.h).
+// Installed by hand, with no group to keep, or with no shared file to open, it only becomes the
+// game. Nothing but the C library runs with the group, not even the constructors of the
+// libraries the game loads (SDL, the mixer, their decoders).
 //
 // Built with the score file's path and the game's path compiled in; nothing the player chooses
 // (arguments, environment, working directory) changes what is opened or started.
-#include "host/desktop/privilege.h"
+#include "host/keeper/keeper.h"
+#include "host/keeper/privilege.h"
+#include "host/keeper/record_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,13 +18,18 @@
 
 namespace {
 
+constexpr int failureStatus = 1;
+
+// Large, so it lives with the program and not on its stack.
+KeptRecord kept{};
+
 void say(const char* text) {
     const ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
     static_cast<void>(written);
 }
 
-// The descriptors below the score file's are the standard streams: each closed one is opened on
-// /dev/null first, so that the score file cannot take its place.
+// Each closed standard descriptor is opened on /dev/null first, so that neither the score file
+// nor the game's end of the keeper's socket can take its number.
 void claimStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) {
@@ -33,27 +42,16 @@ void claimStandardDescriptors() {
     }
 }
 
-// The file goes to the game on its known descriptor, left open across the exec.
-void handOver(int fd) {
-    if (fd < 0) {
-        return;
-    }
-    if (fd == launcherScoreDescriptor) {
-        fcntl(fd, F_SETFD, 0);
-        return;
-    }
-    dup2(fd, launcherScoreDescriptor);
-    close(fd);
-}
-
-constexpr int failureStatus = 1;
-
 } // namespace
 
 int main(int, char** argv) {
     claimStandardDescriptors();
     if (holdsPrivilegedGroup()) {
-        handOver(openPrivilegedScoreFile(BRAKON_SHARED_SCORE_FILE));
+        kept.fd = openRecordFile(BRAKON_SHARED_SCORE_FILE);
+        kept.path = BRAKON_SHARED_SCORE_FILE;
+        if (kept.fd >= 0) {
+            return keepRecordForGame(kept, BRAKON_GAME_PATH, argv);
+        }
         if (!dropGroupForGood()) {
             say("Unable to give up the rights of the game's group\n");
             return failureStatus;
