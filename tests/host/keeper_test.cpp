@@ -1,6 +1,7 @@
 // The keeper of the installed game's shared record, with a real score file in a scratch
 // directory: what it answers, what it refuses, how it writes and locks, and the game's side of
 // the conversation, played by the game's own load and save in a child process.
+#include "support/child_process.h"
 #include "support/surfaces.h"
 
 #include "host/keeper/keeper.h"
@@ -358,9 +359,7 @@ ChildEnd runLimited(rlim_t limit, F&& call) {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = startChild([&] {
         const rlimit fileSize{limit, RLIM_INFINITY};
         if (dup2(out[1], STDOUT_FILENO) < 0 || dup2(err[1], STDERR_FILENO) < 0 ||
             setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
@@ -369,13 +368,14 @@ ChildEnd runLimited(rlim_t limit, F&& call) {
         const int status = call();
         std::fflush(nullptr);
         _exit(status);
-    }
+        return status;
+    });
     close(out[1]);
     close(err[1]);
     ChildEnd end;
     end.out = drain(out[0]);
     end.err = drain(err[0]);
-    waitpid(child, &end.status, 0);
+    end.status = waitForChild(child);
     return end;
 }
 
@@ -464,9 +464,7 @@ class GameWithKeeperTest : public KeeperTest {
         int ends[2];
         EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
         std::filesystem::permissions(dir, std::filesystem::perms::all);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
+        const pid_t child = startChild([&] {
             close(ends[0]);
             if (dup2(ends[1], keeperDescriptor) != keeperDescriptor ||
                 !std::freopen("child.out", "w", stdout) ||
@@ -485,7 +483,8 @@ class GameWithKeeperTest : public KeeperTest {
             std::cout << "best " << bestKills << " " << bestPoints << std::endl;
             std::fflush(nullptr);
             _exit(0);
-        }
+            return 0;
+        });
         close(ends[1]);
         std::size_t served = 0;
         bool listening = true;
@@ -506,7 +505,7 @@ class GameWithKeeperTest : public KeeperTest {
         }
         close(ends[0]);
         ChildEnd end;
-        waitpid(child, &end.status, 0);
+        end.status = waitForChild(child);
         EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0)
             << "status " << end.status;
         end.out = text("child.out");
@@ -635,9 +634,7 @@ TEST_F(GameWithKeeperTest, BetweenGamesTheBestIsTheGamesOwn) {
 
 // A socket on the keeper's descriptor that the game's parent did not make is not the keeper.
 TEST_F(KeeperTest, ASocketThatIsNotTheParentsIsNoKeeper) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    const int status = waitForChild(startChild([] {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0 ||
             dup2(ends[1], keeperDescriptor) != keeperDescriptor ||
@@ -645,9 +642,8 @@ TEST_F(KeeperTest, ASocketThatIsNotTheParentsIsNoKeeper) {
             _exit(100);
         }
         _exit(sharedRecordIsKept() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+        return 0;
+    }));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
@@ -658,21 +654,15 @@ class KeeperProcessTest : public KeeperTest {
     // Starts the keeper of the shared file in a child, with `script` as its game.
     pid_t start(const std::string& script) {
         keep({0x00, 0x0C, 0x04, 0xB0});
-        std::fflush(nullptr);
-        const pid_t keeper = fork();
-        if (keeper == 0) {
+        return startChild([&] {
             std::string body = script;
             char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), body.data(), nullptr};
             _exit(keepRecordForGame(*kept, "/bin/sh", argv));
-        }
-        return keeper;
+            return 0;
+        });
     }
 
-    static int waitFor(pid_t keeper) {
-        int status = 0;
-        waitpid(keeper, &status, 0);
-        return status;
-    }
+    static int waitFor(pid_t keeper) { return waitForChild(keeper); }
 
     // Waits until the game has written `name`.
     static bool awaitFile(const std::string& name) {
@@ -727,15 +717,14 @@ TEST_F(KeeperProcessTest, TheGameHoldsTheSocketAndNotTheFile) {
 // keeper answers that save before it ends with the game's status.
 TEST_F(KeeperProcessTest, TheGameLoadsAndSavesThroughItsKeeperAndEndsAsTheGameDid) {
     keep({0x00, 0x0C, 0x04, 0xB0});
-    std::fflush(nullptr);
-    const pid_t keeper = fork();
-    if (keeper == 0) {
+    const pid_t keeper = startChild([&] {
         if (!std::freopen("game.out", "w", stdout) || !std::freopen("game.err", "w", stderr)) {
             _exit(100);
         }
         char* argv[] = {const_cast<char*>("brakon"), nullptr};
         _exit(keepRecordForGame(*kept, BRAKON_BUILD_GAME, argv));
-    }
+        return 0;
+    });
     const std::string loaded = dataDirMessage("Loading highscores from file");
     bool started = false;
     for (int tries = 0; tries < 6000 && !started; ++tries) {
