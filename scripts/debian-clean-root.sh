@@ -12,8 +12,8 @@
 #       the packages of OUT in another fresh root (the null runner inside it)
 #   scripts/debian-clean-root.sh reproducible RELEASE [OUT]   two builds in two fresh roots, with
 #       other build paths, users, time zones, locales, umasks and times of day, must give the same
-#       bytes; diffoscope shows where they differ. BRAKON_LEAK=path or BRAKON_LEAK=time lets the
-#       second build record its path or its time, which must fail.
+#       bytes; diffoscope shows where they differ. BRAKON_LEAK=path or BRAKON_LEAK=time lets both
+#       builds record their path or their time in the package, which must fail.
 #   scripts/debian-clean-root.sh all [RELEASE...]   all three for each release (default 12 13),
 #       and a summary with the times
 #
@@ -180,8 +180,7 @@ reproducible() {
     mkdir -p "$repro_out"
     # The tests change nothing in the packages, and the build checked them already.
     DEB_BUILD_OPTIONS="nocheck $DEB_BUILD_OPTIONS"
-    BRAKON_LEAK='' build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 \
-        > /dev/null
+    build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 > /dev/null
     # The other one minutes later and half a day ahead by the clock of its time zone, as another
     # user with another umask and locale, deeper down.
     build "$1" "$1" "$repro_out/second" maker 3456 /home/maker/src/deep/er/tree NZST-12NZDT C \
