@@ -652,6 +652,17 @@ TEST_F(KeeperTest, ASocketThatIsNotTheParentsIsNoKeeper) {
 
 class KeeperProcessTest : public KeeperTest {
   protected:
+    // The keeper waits for its game's end and for signals with signalfd and epoll; under
+    // qemu-user a big-endian keeper (s390x) never sees its game end, and these tests hang. They
+    // are left to the machine itself there.
+    void SetUp() override {
+        constexpr bool bigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+        if (underEmulator() && bigEndian) {
+            GTEST_SKIP() << "not under an emulator: a big-endian keeper under qemu-user never "
+                            "sees its game end";
+        }
+        KeeperTest::SetUp();
+    }
     // Starts the keeper of the shared file in a child, with `script` as its game.
     pid_t start(const std::string& script) {
         keep({0x00, 0x0C, 0x04, 0xB0});
