@@ -3,6 +3,7 @@
 find_package(PNG REQUIRED)
 
 add_executable(make_icons ${PROJECT_SOURCE_DIR}/tools/make_icons.cpp)
+target_include_directories(make_icons PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(make_icons PRIVATE PNG::PNG brakon_warnings)
 
 # Sizes of the hicolor icon theme that the game ships.
@@ -19,8 +20,8 @@ endforeach()
 add_custom_command(
     OUTPUT ${icon_files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${BRAKON_ICON_DIR}
-    COMMAND make_icons ${BRAKON_BUILD_DATA_DIR}bitmaps.png ${icon_arguments}
-    DEPENDS make_icons ${BRAKON_BUILD_DATA_DIR}bitmaps.png
+    COMMAND make_icons ${BRAKON_ATLAS_FILE} ${icon_arguments}
+    DEPENDS make_icons ${BRAKON_ATLAS_FILE}
     COMMENT "Drawing the application icons"
     VERBATIM)
 add_custom_target(brakon_icons ALL DEPENDS ${icon_files})

@@ -12,8 +12,8 @@
 #       the packages of OUT in another fresh root (the null runner inside it)
 #   scripts/debian-clean-root.sh reproducible RELEASE [OUT]   two builds in two fresh roots, with
 #       other build paths, users, time zones, locales, umasks and times of day, must give the same
-#       bytes; diffoscope shows where they differ. BRAKON_LEAK=path or BRAKON_LEAK=time lets the
-#       second build record its path or its time, which must fail.
+#       bytes; diffoscope shows where they differ. BRAKON_LEAK=path or BRAKON_LEAK=time lets both
+#       builds record their path or their time in the package, which must fail.
 #   scripts/debian-clean-root.sh all [RELEASE...]   all three for each release (default 12 13),
 #       and a summary with the times
 #
@@ -78,9 +78,11 @@ in_fresh_root() {
     return "$status"
 }
 
-# A clean checkout of HEAD as the source tree brakon-VERSION/, in the tarball $1.
+# A clean checkout of HEAD, as it was when the script started, as the source tree
+# brakon-VERSION/, in the tarball $1.
+head=$(git rev-parse HEAD)
 export_head() {
-    git -C "$checkout" archive --format=tar --prefix="brakon-$version/" HEAD > "$1"
+    git -C "$checkout" archive --format=tar --prefix="brakon-$version/" "$head" > "$1"
 }
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 
@@ -176,8 +178,9 @@ reproducible() {
     repro_out=$2/reproducible
     rm -rf "$repro_out"
     mkdir -p "$repro_out"
-    BRAKON_LEAK='' build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 \
-        > /dev/null
+    # The tests change nothing in the packages, and the build checked them already.
+    DEB_BUILD_OPTIONS="nocheck $DEB_BUILD_OPTIONS"
+    build "$1" "$1" "$repro_out/first" builder 2001 /build/brakon UTC C.UTF-8 022 > /dev/null
     # The other one minutes later and half a day ahead by the clock of its time zone, as another
     # user with another umask and locale, deeper down.
     build "$1" "$1" "$repro_out/second" maker 3456 /home/maker/src/deep/er/tree NZST-12NZDT C \
@@ -235,7 +238,7 @@ all)
   Debian $release  $part  $result  $(($(now) - started)) s  (see $out.$part.txt)"
         done
     done
-    echo "Commit $(git rev-parse HEAD):$summary"
+    echo "Commit $head:$summary"
     ! $failed
     ;;
 *) usage ;;

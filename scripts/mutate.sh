@@ -69,17 +69,23 @@ no-conversion-message|src/resources/resources.cpp|/Unable to convert image: /d|
 any-file-is-regular|src/host/files.cpp|s/return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);/return true;/|UnusableDataFile|
 any-sound-file-is-safe|src/resources/file_checks.cpp|s/^bool isSafeSoundFile(const std::string& path) {$/&\n    return true;/|UnusableDataFile|
 no-read-error-branch|src/scores/score_file.cpp|s/if (!complete .. std::ferror(file)) {/if (false) {/|ScoreFile|
-read-error-keeps-values|src/scores/score_file.cpp|/Error occurred while reading highscores/{n;d;}|ScoreFile|
+read-error-keeps-values|src/scores/score_file.cpp|/^        reportReadError();$/{n;/return false;/d;}|ScoreFile|
 save-ignores-stored-record|src/scores/score_file.cpp|s/record = foldGames(record, unsavedGames);/record = foldGames({bestKills, bestPoints}, unsavedGames);/|TwoGames|
-save-takes-no-lock|src/host/desktop/score_lock.cpp|s/flock(fd, LOCK_EX . LOCK_NB) != 0/false/|TwoGames|
+save-takes-no-lock|src/host/keeper/record_file.cpp|s/flock(fd, LOCK_EX . LOCK_NB) != 0/false/|TwoGames|
+lock-released-at-once|src/host/keeper/record_file.cpp|/^void lockRecordFile(int fd) {$/,/^}/s/^            return;$/            flock(fd, LOCK_UN);\n            return;/|TwoGames|
+game-in-progress-first|src/scores/score_file.cpp|s/^    updateBestResults(kills, points);$/&\n    unsavedGames.insert(unsavedGames.begin(), unsavedGames.back());\n    unsavedGames.pop_back();/|
+keeper-folds-backwards|src/host/keeper/keeper.cpp|s/foldGame(record, kept.games\[game\])/foldGame(record, kept.games[reported - 1 - game])/|
+keeper-takes-long-games|src/host/keeper/keeper.cpp|s/size == gameMessageSize \&\& message\[0\] == reportGame/size >= gameMessageSize \&\& message[0] == reportGame/|
+cut-write-not-restored|src/host/keeper/record_file.cpp|s/^    if (written > 0 \&\& had >= 0) {$/    if (false) {/|
+file-size-signal-free|src/host/keeper/record_file.cpp|/^    const FileSizeSignalHeld held;$/d|
 saved-twice|src/app/shutdown.cpp|s/if (bestResultsLoaded && !resultsSaved) {/if (bestResultsLoaded) {/|WayOutTest.*/XServerGone|WayOutTest.*/SIGHUPOnThePanel|
-shared-file-unused|src/scores/score_file.cpp|s/sharedScoreFile >= 0 ? openSharedScoreFile(mode) : openScoreLocation(openedName, mode)/openScoreLocation(openedName, mode)/|
+shared-file-unused|src/scores/score_file.cpp|s/sharedRecordIsKept() ? nullptr : openScoreLocation(openedName, mode)/openScoreLocation(openedName, mode)/|
 signal-ignored|src/host/desktop/quit_requests.cpp|/^void requestQuit(int) {$/,/^}/s/running.store(0);/static_cast<void>(0);/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/ClicksThenSIGTERM|
 hang-up-not-caught|src/host/desktop/quit_requests.cpp|s/SIGTERM, SIGINT, SIGHUP, SIGQUIT/SIGTERM, SIGINT, SIGQUIT/|WayOutTest.*/SIG[A-Z0-9]*DuringPlay|WayOutTest.*/SIGHUPOnThePanel|WayOutTest.*/XServerGoneOnThePanel|
 escape-not-quitting|src/host/quit.cpp|s/event.key.keysym.sym == SDLK_ESCAPE/event.key.keysym.sym == SDLK_UNKNOWN/|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
 window-close-not-quitting|src/host/quit.cpp|s/return event.type == SDL_QUIT /return false /|WayOutTest.*/EscapeDuringPlay|WayOutTest.*/CloseWindowDuringPlay|WayOutTest.*/QuitButtonOnThePanel|WayOutTest.*/EscapeOnThePanel|WayOutTest.*/CloseWindowOnThePanel|
 quit-not-seen-before-queue|src/host/desktop/quit_requests.cpp|/SDL_SetEventFilter(watchEvent);/d|compat\.WaysOut/WayOutTest.*/ClicksThen|compat\.WaysOut/WayOutTest.*/MotionThen|
-display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(endWithoutDisplay);/d|WayOutTest.*/XServerGone|
+display-loss-unwatched|src/host/desktop/display.cpp|/setHandler(connectionLost);/d|WayOutTest.*/XServerGone|
 closed-descriptors-left-closed|src/app/main.cpp|/^    claimStandardDescriptors();$/d|WayOutTest.*/[A-Za-z]*ClosedThen|WayOutTest.*/ReaderGoneThenEscape|
 clock-before-drain|src/app/frame_loop.cpp|/^    readClock();$/d;s/^    while (SDL_PollEvent(&event)) {$/    readClock();\n&/|
 bonus-drawn-over-grenades|src/app/frame_loop.cpp|/^    drawBonus();$/{h;d;};/^    updateGrenades(dt);$/G|
@@ -109,7 +115,7 @@ bonus-span-299|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 299;/|
 bonus-span-301|src/game/waves.cpp|s/bonusSpanX = 300;/bonusSpanX = 301;/|
 bonus-y-span-69|src/game/waves.cpp|s/bonusSpanY = 70;/bonusSpanY = 69;/|
 bonus-y-first|src/game/waves.cpp|/bonusX = randomCoord/{h;d;};/bonusY = randomCoord/G|
-breach-in-double|src/playfield/geometry.h|s/const float depth = static_cast<float>(y - firstEnemyRow) \/ static_cast<float>(enemyRowSpan)/const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan)/|
+breach-in-double|src/playfield/geometry.h|/^inline int breachX(int y) {$/,/^}/{/const float depth = /{N;s/.*\n.*/    const double depth = static_cast<double>(y - firstEnemyRow) \/ static_cast<double>(enemyRowSpan);/;};s/static_cast<int>(singleMul(depth, breachRun))/static_cast<int>(depth * breachRun)/;}|
 no-unknown-exception-message|src/app/main.cpp|/Unknown exception caught/d|
 exception-without-text|src/app/main.cpp|s/ << e.what()//|
 EOF

@@ -6,6 +6,8 @@
 //
 // Writes one RGBA PNG of SIZE x SIZE pixels per pair. The atlas's magenta (255, 0, 255) is its
 // transparent colour and becomes fully transparent in the icons.
+#include "sprites/atlas_layout.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -18,15 +20,15 @@
 namespace {
 
 // Frame 0 of the armoured vehicle in the atlas.
-constexpr int spriteX = 0;
-constexpr int spriteY = 120;
-constexpr int spriteW = 34;
-constexpr int spriteH = 20;
+constexpr int spriteX = atlasLayout::heavyEnemy.x;
+constexpr int spriteY = atlasLayout::heavyEnemy.y;
+constexpr int spriteW = atlasLayout::heavyEnemy.w;
+constexpr int spriteH = atlasLayout::heavyEnemy.h;
 
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
 
     std::uint8_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const std::uint8_t* at(int x, int y) const {
@@ -86,7 +88,7 @@ Image makeIcon(const Image& atlas, int size) {
             std::uint8_t* target = icon.at(left + x, top + y);
             const bool transparent = source[0] == 255 && source[1] == 0 && source[2] == 255;
             if (transparent) {
-                continue;  // stays (0, 0, 0, 0)
+                continue; // stays (0, 0, 0, 0)
             }
             std::copy(source, source + 4, target);
         }
@@ -94,7 +96,7 @@ Image makeIcon(const Image& atlas, int size) {
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc % 2 != 0) {

@@ -12,6 +12,7 @@
   var ended = document.getElementById('ended');
   var best = document.getElementById('best');
   var controls = document.getElementById('controls');
+  var play = document.getElementById('play');
 
   var gameWidth = 640;
   var gameHeight = 480;
@@ -20,24 +21,37 @@
   // the whole screen in full screen, where they are hidden. Where not even the picture alone
   // fits, it is shrunk to the largest size that does, in whole device pixels (a quarter of the
   // width keeps the height whole too), drawn without smoothing; the controls then follow below.
+  // A window too low for the controls under the picture (a phone held sideways) has them beside
+  // it instead, where that costs the picture nothing.
+  var besideMinPx = 195;
+  var besideGapPx = 16;
+  var belowHeight = 0;
+
+  function fitted(room) {
+    if (room >= 1) return Math.floor(room);
+    var quarters = gameWidth / 4 * (window.devicePixelRatio || 1);
+    return Math.max(Math.floor(room * quarters), 1) / quarters;
+  }
+
   function fitToWindow() {
     var width = document.documentElement.clientWidth || window.innerWidth;
     var height = window.innerHeight;
-    var spare = document.fullscreenElement ? 0 : controls.offsetHeight + 16;
+    var beside = play.classList.contains('beside');
+    if (!beside) belowHeight = controls.offsetHeight;
+    var spare = document.fullscreenElement ? 0 : belowHeight + 16;
     var withControls = Math.min(width / gameWidth, (height - spare) / gameHeight);
     var alone = Math.min(width / gameWidth, height / gameHeight);
-    var scale;
-    if (withControls >= 1) {
-      scale = Math.floor(withControls);
-    } else if (alone >= 1) {
-      scale = 1;
-    } else {
-      var quarters = gameWidth / 4 * (window.devicePixelRatio || 1);
-      scale = Math.max(Math.floor(alone * quarters), 1) / quarters;
-    }
+    var scale = withControls >= 1 ? Math.floor(withControls) : alone >= 1 ? 1 : fitted(alone);
+    var side = Math.min((width - besideMinPx - besideGapPx) / gameWidth, height / gameHeight);
+    beside = !document.fullscreenElement && withControls < 1 && width > height && side > 0 &&
+             fitted(side) >= scale;
+    if (beside) scale = fitted(side);
+    play.classList.toggle('beside', beside);
     var root = document.documentElement.style;
     root.setProperty('--width', gameWidth * scale + 'px');
     root.setProperty('--height', gameHeight * scale + 'px');
+    root.setProperty('--side', width - gameWidth * scale - besideGapPx + 'px');
+    root.setProperty('--gap', besideGapPx + 'px');
   }
   window.addEventListener('resize', fitToWindow);
   document.addEventListener('fullscreenchange', fitToWindow);
@@ -56,6 +70,9 @@
   // What became of the best results, as the browser's storage has them now.
   function resultsText(results) {
     if (results.kept === 'unavailable') return 'Best results cannot be kept in this browser.';
+    if (results.kept === 'not a record') {
+      return 'Best results cannot be kept in this browser: the stored value is not a best result.';
+    }
     var bestText = results.best ? 'Best game in this browser: ' + describe(results.best) + '.' : '';
     if (results.kept === 'failed') {
       return 'This game\'s result could not be stored in this browser.' +
@@ -69,6 +86,7 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
     stage.hidden = true;
     controls.hidden = true;
+    play.hidden = true;
     best.textContent = resultsText(results);
     best.hidden = best.textContent === '';
     ended.hidden = false;
@@ -155,6 +173,12 @@
   stage.addEventListener('touchend', fingerLifted, {capture: true, passive: false});
   stage.addEventListener('touchcancel', fingerLifted, {capture: true, passive: false});
 
+  // A screen whose main pointer is a finger.
+  function touchScreen() {
+    return window.matchMedia ? window.matchMedia('(pointer: coarse)').matches
+                             : navigator.maxTouchPoints > 0;
+  }
+
   function start() {
     if (!overlay.classList.contains('ready')) return;
     overlay.hidden = true;
@@ -167,7 +191,7 @@
     print: function(text) { console.log(text); },
     printErr: function(text) { console.error(text); },
     onRuntimeInitialized: function() {
-      overlayText.textContent = 'Click to start';
+      overlayText.textContent = touchScreen() ? 'Tap to start' : 'Click to start';
       overlay.classList.add('ready');
     },
     onGameEnded: function(status, results) {
@@ -197,8 +221,14 @@
   document.body.appendChild(script);
 
   // After one visit the page and the game are kept by the browser, for playing with no network
-  // and from a phone's home screen (service-worker.js).
+  // and from a phone's home screen (service-worker.js). A page keeps the build it was opened
+  // with; the worker says when a newer one is ready, which a reload then opens.
   if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.onmessage = function(event) {
+      if (event.data && event.data.brakon === 'newer build ready') {
+        document.getElementById('update').hidden = false;
+      }
+    };
     navigator.serviceWorker.register('service-worker.js').catch(function() {});
   }
 })();

@@ -5,10 +5,12 @@
 #include "game/state.h"
 #include "game/waves.h"
 #include "game/weapons.h"
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
 #include "hud/hud.h"
 #include "numbers/single.h"
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <iostream>
 

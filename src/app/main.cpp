@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
-#include "host/host.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "resources/data_dir.h"
 #include "scores/score_file.h"
 
@@ -30,8 +31,8 @@ int main(int argc, char** argv) {
     // Before anything opens a file, so that nothing lands on a closed standard stream.
     claimStandardDescriptors();
     // Before anything reads the command line or the environment.
-    if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+    if (!findRecordKeeperAndDropGroup()) {
         return 1;
     }
-    return endWithStatus(play(argc, argv));
+    return recordExitStatus(play(argc, argv));
 }

@@ -17,7 +17,7 @@ int mainStatus = 0;
 
 } // namespace
 
-void saveGameResults() {
+void saveResultsOnce() {
     // Results that were never loaded are zeros that would overwrite the stored best game, and a
     // second save would fold the game in progress once more.
     if (bestResultsLoaded && !resultsSaved) {
@@ -26,13 +26,13 @@ void saveGameResults() {
     }
 }
 
-void saveResultsSoFar() {
+void saveResultsEachTime() {
     if (bestResultsLoaded) {
         saveBestResults(kills, points);
     }
 }
 
-int endWithStatus(int status) {
+int recordExitStatus(int status) {
     mainStatus = status;
     return status;
 }
@@ -40,7 +40,7 @@ int endWithStatus(int status) {
 void cleanup() {
     exitHandlerRunning = true;
     // Saved first, before anything is released.
-    saveGameResults();
+    saveResultsOnce();
     freeResources();
     Mix_CloseAudio();
     SDL_ShowCursor(SDL_ENABLE);
@@ -53,6 +53,6 @@ int endWithoutDisplay() {
     if (exitHandlerRunning) {
         return mainStatus;
     }
-    saveGameResults();
+    saveResultsOnce();
     return displayLostStatus;
 }

@@ -2,15 +2,17 @@
 // once, whichever end comes first.
 #pragma once
 
-// Saves the best results with this game's, unless they were never loaded or are saved already.
-void saveGameResults();
+// The first call saves the best results with this game's; later calls save nothing, and so does
+// every call before the best results were loaded.
+void saveResultsOnce();
 
-// Stores this run's games as they stand, the game in progress included; for a host that may be
-// left without the game's knowing. Nothing, unless the best results were loaded.
-void saveResultsSoFar();
+// Every call stores this run's games as they stand, the game in progress included; for a host
+// that may be left without the game's knowing. Nothing, unless the best results were loaded.
+void saveResultsEachTime();
 
-// The status main ends with, kept for an end that comes during the exit handler itself.
-int endWithStatus(int status);
+// Records the status main ends with, for an end that comes during the exit handler itself, and
+// returns it.
+int recordExitStatus(int status);
 
 // The exit handler, registered once SDL is up and run by the process exit: saves the best
 // results (only if they were loaded), then releases everything in order.

@@ -5,10 +5,13 @@
 #include "game/round_end.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "playfield/geometry.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
+#include "sprites/atlas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -38,7 +41,7 @@ void prepareFirstGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     loadResources();
     loadBestResults();
-    keepResultsOnTheWayOut(saveResultsSoFar);
+    keepResultsOnTheWayOut(saveResultsEachTime);
     resetGame();
     showPlayfield();
     lastTicks = SDL_GetTicks();

@@ -4,10 +4,11 @@
 #include "fx/particles.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "host/host.h"
+#include "host/process.h"
 #include "hud/game_over.h"
 #include "playfield/geometry.h"
 #include "resources/resources.h"
+#include "scores/score_file.h"
 #include "sprites/atlas.h"
 
 #include <SDL.h>
@@ -63,6 +64,8 @@ void updateRoundEnd(uint32_t now) {
 
 void newGame() {
     resetGame();
+    // The best shown is the best stored, which another tab may have bettered meanwhile.
+    refreshBestResults();
     // A fresh copy of the picture wipes every mark of the last round.
     reloadBackground();
     showPlayfield();

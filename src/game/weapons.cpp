@@ -24,8 +24,10 @@ constexpr uint16_t heavyShotPoints = 100;
 constexpr uint16_t blastPoints = 10; // either kind
 constexpr uint8_t bonusGrenades = 3;
 
-// A grenade appears this far above the clicked point and falls onto it.
+// A grenade appears this far above the clicked point and falls onto it, and blasts everything
+// within this radius where it lands.
 constexpr int dropHeight = 400;
+constexpr int blastRadius = 50;
 // Pixels per 100 ms per 100 ms.
 constexpr float gravity = 9.81f;
 
@@ -170,6 +172,12 @@ void explodeAt(int x, int y) {
     }
     blastEnemies(lightEnemies, x, y, false);
     blastEnemies(heavyEnemies, x, y, true);
+}
+
+bool withinBlast(int32_t x, int32_t y, int px, int py) {
+    const int32_t dx = px - x;
+    const int32_t dy = py - y;
+    return dx * dx + dy * dy <= blastRadius * blastRadius;
 }
 
 void drawBonus() {

@@ -10,3 +10,7 @@ void updateGrenades(float dt);
 void explodeAt(int x, int y);
 void drawBonus();
 void expireBonus(uint32_t now);
+
+// A blast reaches everything whose top-left corner (x, y) lies within 50 pixels of the point
+// (px, py).
+bool withinBlast(int32_t x, int32_t y, int px, int py);

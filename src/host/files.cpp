@@ -1,4 +1,5 @@
-#include "host/host.h"
+#include "host/files.h"
+#include "host/score_storage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,17 +57,4 @@ bool isRegularFile(const std::string& path) {
 
 std::FILE* openScoreLocation(const std::string& name, const char* mode) {
     return streamOn(openDescriptor(name, forUpdate(mode)), mode);
-}
-
-// Each use works on a duplicate of the descriptor taken at start-up, from the file's start.
-std::FILE* openSharedScoreFile(const char* mode) {
-    if (sharedScoreFile < 0) {
-        return nullptr;
-    }
-    const int fd = fcntl(sharedScoreFile, F_DUPFD_CLOEXEC, 0);
-    if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    return streamOn(fd, mode);
 }

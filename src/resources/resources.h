@@ -1,4 +1,4 @@
-// The window and the six data files: two pictures and four samples, loaded once at start-up and
+// The six data files: two pictures and four samples, loaded once at start-up and
 // released at exit.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 #include <string>
 
-extern SDL_Surface* screen;      // the 640x480 window, released by SDL_Quit
 extern SDL_Surface* background;  // the playfield; lasting marks are stamped into it
 extern SDL_Surface* spriteSheet; // every sprite, digit and cursor; magenta is transparent
 

@@ -4,15 +4,9 @@ uint16_t bestKills = 0;
 uint16_t bestPoints = 0;
 std::vector<GameResult> unsavedGames;
 
-bool beatsRecord(const GameResult& game, const GameResult& record) {
-    return game.kills > record.kills || game.points > record.points;
-}
-
 GameResult foldGames(GameResult record, const std::vector<GameResult>& games) {
     for (const GameResult& game : games) {
-        if (beatsRecord(game, record)) {
-            record = game;
-        }
+        record = foldGame(record, game);
     }
     return record;
 }

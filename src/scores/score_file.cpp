@@ -1,11 +1,13 @@
 #include "scores/score_file.h"
 
-#include "host/host.h"
+#include "host/score_storage.h"
 #include "resources/data_dir.h"
+#include "scores/record.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 bool bestResultsLoaded = false;
 
@@ -15,22 +17,41 @@ namespace {
 
 constexpr long scoreFileSize = 4;
 
+static_assert(recordSize == keptRecordSize, "the shared record's keeper holds the file's bytes");
+
 // The current directory's file comes first, so a player can keep results of their own beside
-// the installed ones.
+// the installed ones. The data directory's file is the second, unless its keeper holds it: then
+// the game asks the keeper (no stream).
 std::FILE* openScoreFile(const char* mode, std::string& openedName) {
     std::FILE* file = openScoreLocation(scoreFileName, mode);
     openedName = scoreFileName;
     if (!file) {
         openedName = dataDir + scoreFileName;
-        file =
-            sharedScoreFile >= 0 ? openSharedScoreFile(mode) : openScoreLocation(openedName, mode);
+        file = sharedRecordIsKept() ? nullptr : openScoreLocation(openedName, mode);
     }
     return file;
+}
+
+bool isKeptLocation(const std::FILE* file) {
+    return !file && sharedRecordIsKept();
 }
 
 void reportUnopened(const char* purpose) {
     std::cerr << "Unable to open highscore file '" << scoreFileName << "' or '" << dataDir
               << scoreFileName << "' for " << purpose << "." << std::endl;
+}
+
+void reportReadError() {
+    std::cerr << "Error occurred while reading highscores." << std::endl;
+}
+
+void reportWriteError() {
+    std::cerr << "Error occurred while writing highscores." << std::endl;
+}
+
+void keepBestResults(const GameResult& record) {
+    bestKills = record.kills;
+    bestPoints = record.points;
 }
 
 // A field cut short by the end of the file is as unreadable as one that failed: its missing
@@ -42,36 +63,74 @@ bool readField(std::FILE* file, uint16_t& value) {
     return high != EOF && low != EOF;
 }
 
-void writeField(std::FILE* file, uint16_t value) {
-    std::fputc(value >> 8, file);
-    std::fputc(value & 0xff, file);
+bool holdsRecord(std::FILE* file) {
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == scoreFileSize;
 }
 
 // The record the file holds: a file of any other size holds none, which reads as 0, 0. False
 // (after saying so) when it cannot be read.
 bool readRecord(std::FILE* file, GameResult& record) {
     record = {0, 0};
-    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) != scoreFileSize) {
+    if (!holdsRecord(file)) {
         return true;
     }
     std::rewind(file);
     GameResult read{};
     const bool complete = readField(file, read.kills) && readField(file, read.points);
     if (!complete || std::ferror(file)) {
-        std::cerr << "Error occurred while reading highscores." << std::endl;
+        reportReadError();
         return false;
     }
     record = read;
     return true;
 }
 
-// The four bytes at the start of the file, in place. The stdio buffer holds them until the flush:
-// only after it does the error indicator tell whether they reached the file.
+// The four bytes at the start of the file, in place, whole or not at all.
 bool writeRecord(std::FILE* file, const GameResult& record) {
-    std::rewind(file);
-    writeField(file, record.kills);
-    writeField(file, record.points);
-    return std::fflush(file) == 0 && !std::ferror(file);
+    unsigned char bytes[recordSize];
+    encodeRecord(record, bytes);
+    return writeScoreBytes(file, bytes);
+}
+
+// The record as the data directory's keeper reads it, reported as a file of the same bytes.
+void loadKeptRecord(const std::string& name) {
+    unsigned char bytes[recordSize];
+    const KeeperAnswer answer = readKeptRecord(bytes);
+    if (answer == KeeperAnswer::unopened) {
+        reportUnopened("reading");
+        return;
+    }
+    std::cout << "Loading highscores from file '" << name << "'" << std::endl;
+    keepBestResults(answer == KeeperAnswer::record ? decodeRecord(bytes) : GameResult{0, 0});
+    if (answer == KeeperAnswer::unreadable) {
+        reportReadError();
+    }
+}
+
+// This run's games, in order, for the keeper to fold into the record it holds.
+void storeInKeeper(const std::string& name) {
+    std::vector<unsigned char> games;
+    for (const GameResult& game : unsavedGames) {
+        unsigned char bytes[recordSize];
+        encodeRecord(game, bytes);
+        games.insert(games.end(), bytes, bytes + recordSize);
+    }
+    unsigned char stored[recordSize];
+    const KeeperAnswer answer = storeInKeptRecord(games.data(), unsavedGames.size(), stored);
+    if (answer == KeeperAnswer::unopened) {
+        reportUnopened("writing");
+        return;
+    }
+    std::cout << "Saving highscores to file '" << name << "'" << std::endl;
+    if (answer == KeeperAnswer::unreadable) {
+        reportReadError();
+    }
+    if (answer != KeeperAnswer::record) {
+        reportWriteError();
+        return;
+    }
+    keepBestResults(decodeRecord(stored));
+    unsavedGames.clear();
 }
 
 // This run's games folded into the record as the file holds it now, while no other game may
@@ -89,8 +148,7 @@ bool storeUnsavedGames(std::FILE* file) {
     }
     stored = finishScoreUpdate(file) && stored;
     if (stored) {
-        bestKills = record.kills;
-        bestPoints = record.points;
+        keepBestResults(record);
         unsavedGames.clear();
     }
     return stored;
@@ -102,6 +160,10 @@ void loadBestResults() {
     bestResultsLoaded = true;
     std::string name;
     std::FILE* file = openScoreFile("r", name);
+    if (isKeptLocation(file)) {
+        loadKeptRecord(name);
+        return;
+    }
     if (!file) {
         reportUnopened("reading");
         return;
@@ -109,8 +171,24 @@ void loadBestResults() {
     std::cout << "Loading highscores from file '" << name << "'" << std::endl;
     GameResult record{};
     readRecord(file, record);
-    bestKills = record.kills;
-    bestPoints = record.points;
+    keepBestResults(record);
+    std::fclose(file);
+}
+
+void refreshBestResults() {
+    std::string name;
+    // The location the next save would write.
+    std::FILE* file = openScoreFile("r+", name);
+    if (!file) {
+        // The keeper's record, like any desktop file, is looked at again only by the save.
+        return;
+    }
+    GameResult record{};
+    if (refreshScoreCopy(file) && holdsRecord(file) && readRecord(file, record)) {
+        record = foldGames(record, unsavedGames);
+        bestKills = record.kills;
+        bestPoints = record.points;
+    }
     std::fclose(file);
 }
 
@@ -119,6 +197,10 @@ void saveBestResults(uint16_t kills, uint16_t points) {
     std::string name;
     // "r+" writes in place and never creates the file.
     std::FILE* file = openScoreFile("r+", name);
+    if (isKeptLocation(file)) {
+        storeInKeeper(name);
+        return;
+    }
     if (!file) {
         reportUnopened("writing");
         return;
@@ -127,6 +209,6 @@ void saveBestResults(uint16_t kills, uint16_t points) {
     const bool stored = storeUnsavedGames(file);
     // A failing close is a failed write too.
     if (std::fclose(file) != 0 || !stored) {
-        std::cerr << "Error occurred while writing highscores." << std::endl;
+        reportWriteError();
     }
 }

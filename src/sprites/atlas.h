@@ -35,8 +35,10 @@ inline constexpr SDL_Rect gameOverRect = atlasRect(atlasLayout::gameOver);
 inline constexpr int lightEnemyFrames = atlasLayout::lightEnemyFrames;
 inline constexpr int heavyEnemyFrames = atlasLayout::heavyEnemyFrames;
 
+// The window, 640x480 at 16 bits per pixel, that every frame is drawn onto; SDL_Quit releases it.
+extern SDL_Surface* screen;
+
 SDL_Rect makeRect(int x, int y, int w, int h);
-SDL_Color makeColor(uint8_t r, uint8_t g, uint8_t b);
 
 // Frame f of an animation strip lies f widths to the right of frame 0.
 SDL_Rect frameRect(const SDL_Rect& first, int frame);
@@ -55,7 +57,5 @@ void stampBulletMark(int x, int y);
 
 // A shot hits a sprite whose box includes its left and top edges.
 bool pointInBox(int32_t x, int32_t y, int px, int py, int w, int h);
-// A blast reaches everything whose top-left corner lies within 50 pixels.
-bool withinBlast(int32_t x, int32_t y, int px, int py);
 // The game-over buttons' boxes include their right and bottom edges instead.
 bool pointInRect(int px, int py, const SDL_Rect& r);

@@ -35,6 +35,16 @@ inline constexpr int digitCount = 10;
 inline constexpr Cell crosshair{129, 100, 21, 21};
 inline constexpr Cell gameOver{0, 0, 150, 100};
 
+// The lasting marks go into the background with their top-left corner this far from the point
+// they mark.
+struct Offset {
+    int dx, dy;
+};
+inline constexpr Offset craterOffset{-6, -5};
+inline constexpr Offset wreckOffset{5, 10};
+inline constexpr Offset remainsOffset{0, 5};
+inline constexpr Offset bulletMarkOffset{-2, -4};
+
 // Frame `frame` of an animated sprite whose frame 0 is `first`.
 constexpr Cell frameOf(Cell first, int frame) {
     return {first.x + frame * first.w, first.y, first.w, first.h};

@@ -45,8 +45,8 @@ const std::string kThreeKills("\x00\x03\x00\x1E", 4);
 
 TEST(Shutdown, TheResultsAreSavedOnceWhicheverEndComesFirst) {
     const ChildEnd ended = endInChild([] {
-        saveGameResults();
-        saveGameResults();
+        saveResultsOnce();
+        saveResultsOnce();
         return endWithoutDisplay();
     });
     EXPECT_EQ(ended.status, 1) << "a display lost during play ends with status 1";

@@ -33,6 +33,7 @@
 #include "game_window.h"
 #include "picture.h"
 #include "process.h"
+#include "support/emulator.h"
 
 #include <memory>
 #include <optional>
@@ -72,6 +73,16 @@ const std::string& failureDir();
                 FAIL() << "every test must run here, but " << (what);                              \
             }                                                                                      \
             GTEST_SKIP() << (what);                                                                \
+        }                                                                                          \
+    } while (false)
+
+// A test that cannot run under the emulator of a cross build (scripts/cross-test.sh; `why` says
+// what the emulator cannot give) is skipped there, and only there: natively it always runs. The
+// README lists every such test.
+#define E2E_NATIVE_ONLY(why)                                                                       \
+    do {                                                                                           \
+        if (::underEmulator()) {                                                                   \
+            GTEST_SKIP() << "not under an emulator: " << (why);                                    \
         }                                                                                          \
     } while (false)
 

@@ -108,6 +108,8 @@ TEST(Harness, StillRunningAtTheDeadline) {
 // moment. A slow machine only widens the gap: every real second the child takes adds nine.
 TEST(Harness, FastClockRunsTenTimesAsFast) {
     E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
+    E2E_NATIVE_ONLY("the fast clock is a library of the game's architecture, and the shell and "
+                    "date here are this machine's own");
     e2e::GameOptions options = shellScript("sleep 3; date +%s; LD_PRELOAD= date +%s");
     options.fastClock = true;
     e2e::Game game(options);

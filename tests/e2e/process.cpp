@@ -91,6 +91,7 @@ std::string pathVariable() {
 }
 
 pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, const ChildSetup& setup) {
+    env = environmentFor(argv.at(0), std::move(env));
     argv = throughEmulator(std::move(argv));
     std::vector<char*> cArgv = cStrings(argv);
     std::vector<char*> cEnv = cStrings(env);

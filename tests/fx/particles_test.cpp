@@ -2,6 +2,7 @@
 
 #include "fx_fixture.h"
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 #include "support/sdl_test_main.h"
 
 #include <gtest/gtest.h>

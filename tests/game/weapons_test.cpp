@@ -5,6 +5,7 @@
 #include "sprites/atlas.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -583,6 +584,29 @@ TEST_F(BonusTest, ExpiresOnlyOnceItsDeadlineHasPassed) {
         bonusDeadline = 5000;
         expireBonus(c.now);
         EXPECT_EQ(bonusVisible, c.visible ? 1 : 0) << c.now;
+    }
+}
+
+// ---- the blast ---------------------------------------------------------------------------
+
+struct BlastCase {
+    int dx, dy;
+    bool reached;
+};
+
+constexpr BlastCase blastCases[] = {
+    {50, 0, true},    {0, 50, true},    {-50, 0, true},  {0, -50, true},
+    {30, 40, true},   {-30, -40, true}, {0, 0, true},    {30, 41, false},
+    {-41, 30, false}, {51, 0, false},   {0, -51, false}, {36, 35, false},
+};
+
+TEST(HitTests, BlastReachesExactlyFiftyPixels) {
+    constexpr int x = 300, y = 320;
+    for (const BlastCase& c : blastCases) {
+        SCOPED_TRACE("offset (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+        EXPECT_EQ(withinBlast(x, y, x + c.dx, y + c.dy), c.reached);
+        // The distance is the same whichever of the two points is the enemy.
+        EXPECT_EQ(withinBlast(x + c.dx, y + c.dy, x, y), c.reached);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "resources/data_dir.h"
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

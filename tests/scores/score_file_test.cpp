@@ -4,7 +4,8 @@
 #include "support/scratch_dir.h"
 #include "support/surfaces.h"
 
-#include "host/host.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "resources/data_dir.h"
 #include "scores/score_file.h"
 
@@ -187,6 +188,19 @@ TEST_F(ScoresTest, ARecordStoredDuringPlayIsOnlyReplacedByABetterGame) {
         EXPECT_EQ(o.err, "");
         EXPECT_EQ(readFile(localFile), c.stored);
     }
+}
+
+// A desktop game shows the best it loaded with its own games folded in: a record stored by
+// another game meanwhile is folded in at the save, not shown at the next game.
+TEST_F(ScoresTest, ANewGameOnTheDesktopKeepsTheBestItShows) {
+    writeFile(localFile, {0x00, 0x0C, 0x04, 0xB0});
+    setBest(5, 50);
+    const Output o = captured(refreshBestResults);
+    EXPECT_EQ(bestKills, 5);
+    EXPECT_EQ(bestPoints, 50);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
 }
 
 // While another game holds the file for its own save, this one waits, and then folds its game
@@ -535,17 +549,18 @@ TEST_F(ScoresTest, AWriteThatFailsReportsTheError) {
 TEST_F(ScoresTest, AGameThatIsNotSetgidKeepsItsGroupAndOpensNothing) {
     gid_t before[3], after[3];
     ASSERT_EQ(getresgid(&before[0], &before[1], &before[2]), 0);
-    ASSERT_TRUE(openSharedScoreFileAndDropGroup(dataDir + scoreFileName));
+    ASSERT_TRUE(findRecordKeeperAndDropGroup());
     ASSERT_EQ(getresgid(&after[0], &after[1], &after[2]), 0);
-    EXPECT_EQ(sharedScoreFile, -1);
+    EXPECT_FALSE(sharedRecordIsKept());
     EXPECT_EQ(std::vector<gid_t>(before, before + 3), std::vector<gid_t>(after, after + 3));
 }
 
-// A setgid game run by "nobody": the shared file, which only its group may read and write, is
-// loaded and saved through the descriptor opened before the group was given up; the group is
-// gone for good, so a file of that group in the working directory, the player's choice, is
-// neither read nor written.
-TEST_F(DataDirScoresTest, ASetgidGameKeepsTheSharedFileAndLosesTheGroupForGood) {
+// A setgid game run by "nobody" gives the group up for good before anything else, and keeps no
+// record with it: the libraries it loads ran their constructors with the group already, so the
+// group's file is no longer the game's to open. Only the keeper that an installed game starts
+// through may hold it (src/host/keeper). A file of that group in the working directory, the
+// player's choice, is neither read nor written either.
+TEST_F(DataDirScoresTest, ASetgidGameLosesTheGroupForGoodAndOpensNothingWithIt) {
     SKIP_IF_NOT_SUPERUSER();
     const auto groupFile = [](const std::string& name, const Bytes& bytes) {
         writeFile(name, bytes);
@@ -556,7 +571,7 @@ TEST_F(DataDirScoresTest, ASetgidGameKeepsTheSharedFileAndLosesTheGroupForGood) 
     groupFile(dataFile(), {0x00, 0x0C, 0x04, 0xB0});
     const ChildRun played = run(
         [] {
-            if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+            if (!findRecordKeeperAndDropGroup()) {
                 return;
             }
             gid_t real = 0, effective = 0, saved = 0;
@@ -569,65 +584,26 @@ TEST_F(DataDirScoresTest, ASetgidGameKeepsTheSharedFileAndLosesTheGroupForGood) 
             saveBestResults(13, 900);
         },
         Rights::setgidGame);
-    EXPECT_EQ(played.out, "groups 65534 65534 65534\n" +
-                              dataDirMessage("Loading highscores from file") +
-                              dataDirMessage("Saving highscores to file"));
-    EXPECT_EQ(played.err, "");
-    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0D, 0x03, 0x84}));
+    EXPECT_EQ(played.out, "groups 65534 65534 65534\n");
+    EXPECT_EQ(played.err, noFileMessage("reading") + noFileMessage("writing"));
+    EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x0C, 0x04, 0xB0}));
     EXPECT_EQ(readFile(localFile), (Bytes{0x00, 0x63, 0x27, 0x0F}));
 }
 
-// A player's own file that the game may read but not write cannot forge the shared record: the
-// save falls through to the shared file and folds this run's game into the record that file
-// holds, whatever the player's file claimed.
-TEST_F(DataDirScoresTest, APlayersUnwritableFileNeverReachesTheSharedRecord) {
-    SKIP_IF_NOT_SUPERUSER();
-    struct Case {
-        const char* name;
-        Bytes own;
-    };
-    const Case cases[] = {
-        {"the largest record", {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"a file of five bytes", {0x00, 0x01, 0x02, 0x03, 0x04}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(localFile);
-        writeFile(localFile, c.own);
-        ASSERT_EQ(chmod(localFile.c_str(), 0444), 0);
-        writeFile(dataFile(), {0x00, 0x2A, 0x01, 0xA4}); // 42 kills, 420 points
-        ASSERT_EQ(chown(dataFile().c_str(), 0, scoreGroup), 0);
-        ASSERT_EQ(chmod(dataFile().c_str(), 0660), 0);
-        const ChildRun played = run(
-            [] {
-                if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
-                    return;
-                }
-                loadBestResults();
-                saveBestResults(0, 0);
-            },
-            Rights::setgidGame);
-        EXPECT_EQ(played.out, loadingMessage() + dataDirMessage("Saving highscores to file"));
-        EXPECT_EQ(played.err, "");
-        EXPECT_EQ(readFile(dataFile()), (Bytes{0x00, 0x2A, 0x01, 0xA4}));
-        EXPECT_EQ(readFile(localFile), c.own);
-    }
-}
-
-// The shared file is opened only where the game itself keeps it: with none there, the group is
-// still given up and both locations are looked for with the player's rights, as ever.
+// With no shared file either, the group is still given up and both locations are looked for
+// with the player's rights, as ever.
 TEST_F(DataDirScoresTest, ASetgidGameWithoutASharedFileStillLosesTheGroup) {
     SKIP_IF_NOT_SUPERUSER();
     const ChildRun played = run(
         [] {
-            if (!openSharedScoreFileAndDropGroup(dataDir + scoreFileName)) {
+            if (!findRecordKeeperAndDropGroup()) {
                 return;
             }
-            std::cout << "shared " << sharedScoreFile << ", group " << getegid() << std::endl;
+            std::cout << "kept " << sharedRecordIsKept() << ", group " << getegid() << std::endl;
             loadBestResults();
         },
         Rights::setgidGame);
-    EXPECT_EQ(played.out, "shared -1, group 65534\n");
+    EXPECT_EQ(played.out, "kept 0, group 65534\n");
     EXPECT_EQ(played.err, noFileMessage("reading"));
 }
 

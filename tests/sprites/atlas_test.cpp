@@ -1,5 +1,5 @@
-// The atlas rectangles, animation frames and digits, the stamps into the background and the
-// three hit tests.
+// The atlas rectangles, animation frames and digits, the stamps into the background and the two
+// box tests.
 #include "support/surfaces.h"
 
 #include "resources/resources.h"
@@ -60,27 +60,6 @@ TEST(HitTests, BoxEdgesDifferByOnePixelBetweenShotsAndButtons) {
     }
 }
 
-struct BlastCase {
-    int dx, dy;
-    bool reached;
-};
-
-constexpr BlastCase blastCases[] = {
-    {50, 0, true},    {0, 50, true},    {-50, 0, true},  {0, -50, true},
-    {30, 40, true},   {-30, -40, true}, {0, 0, true},    {30, 41, false},
-    {-41, 30, false}, {51, 0, false},   {0, -51, false}, {36, 35, false},
-};
-
-TEST(HitTests, BlastReachesExactlyFiftyPixels) {
-    constexpr int x = 300, y = 320;
-    for (const BlastCase& c : blastCases) {
-        SCOPED_TRACE("offset (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
-        EXPECT_EQ(withinBlast(x, y, x + c.dx, y + c.dy), c.reached);
-        // The distance is the same whichever of the two points is the enemy.
-        EXPECT_EQ(withinBlast(x + c.dx, y + c.dy, x, y), c.reached);
-    }
-}
-
 // ---- rectangles, frames, digits ------------------------------------------------------------
 
 const SDL_Rect allSprites[] = {
@@ -126,11 +105,6 @@ TEST(Atlas, MakeRectKeepsNegativePositions) {
     EXPECT_EQ(r.y, -2);
     EXPECT_EQ(r.w, 34);
     EXPECT_EQ(r.h, 20);
-    const SDL_Color c = makeColor(1, 2, 3);
-    EXPECT_EQ(c.r, 1);
-    EXPECT_EQ(c.g, 2);
-    EXPECT_EQ(c.b, 3);
-    EXPECT_EQ(c.unused, 0);
 }
 
 // The layout "bitmaps.png" must have, written out once here and nowhere else in the tests: every

@@ -1,6 +1,7 @@
 #include "support/sdl_test_main.h"
 
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <gtest/gtest.h>
 

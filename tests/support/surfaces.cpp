@@ -1,6 +1,7 @@
 #include "support/surfaces.h"
 
 #include "resources/resources.h"
+#include "sprites/atlas.h"
 
 #include <algorithm>
 #include <cstdlib>

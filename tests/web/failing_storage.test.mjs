@@ -89,3 +89,48 @@ test('full storage: the game ends, and the page says this game could not be stor
     await browser.close();
   }
 });
+
+// Values under the game's key that are no record (longer than its four bytes, as a score file
+// of five bytes is): the page says so, and leaves them as they are, however long they are.
+const notRecords = [
+  { name: 'five bytes', text: '000c04b000', times: 1 },
+  { name: '4 MB', text: '00', times: 1 << 21 },
+];
+
+for (const stored of notRecords) {
+  test(`a stored value of ${stored.name} that is no record: the page says so and leaves it`,
+       async () => {
+    const browser = await openBrowser();
+    try {
+      const { page } = browser;
+      await browser.context.addInitScript(() => {
+        window.scoreWrites = 0;
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function(key, value) {
+          if (key === 'brakon.scores') ++window.scoreWrites;
+          return setItem.call(this, key, value);
+        };
+      });
+      await page.goto(`${(await site()).url}blank.html`);
+      await page.evaluate(({ text, times }) => {
+        localStorage.setItem('brakon.scores', text.repeat(times));
+      }, stored);
+      const game = new Game(page);
+      await game.load();
+      await game.start();
+      assert.equal(await game.count(fields.bestKills), 0, 'no best game to show');
+      assert.ok(await game.killSoldiers(2), 'two soldiers shot');
+      assert.equal(await game.quit(), 'Best results cannot be kept in this browser: the ' +
+                                      'stored value is not a best result.');
+      assert.equal(await page.evaluate(() => window.scoreWrites), 0, 'nothing written');
+      assert.ok(await page.evaluate(({ text, times }) =>
+        localStorage.getItem('brakon.scores') === text.repeat(times), stored),
+                'the value is as it was');
+      assert.deepEqual(game.log.problems, []);
+      assert.equal(game.log.warnings.length, 1, `one warning: ${game.log.warnings}`);
+      assert.match(game.log.warnings[0], /not a best result/);
+    } finally {
+      await browser.close();
+    }
+  });
+}

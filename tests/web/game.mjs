@@ -50,10 +50,13 @@ export const atlas = {
 export const fields = { kills: corners.killsCounter, bestKills: corners.bestKillsCounter,
                         points: corners.pointsCounter, bestPoints: corners.bestPointsCounter };
 export const key = 0xff00ff;
-// The middle of the game-over panel's quit button, which is centred on the screen.
-const [, , quitW, quitH] = cells.quitButton;
-export const quitButton = [Math.round((screenWidth - quitW) / 2 + quitW / 2),
-                           rows.quitButtonY[0] + quitH / 2];
+// The middle of each of the game-over panel's buttons, which are centred on the screen.
+function middleOf(cell, y) {
+  const [, , w, h] = cell;
+  return [Math.round((screenWidth - w) / 2 + w / 2), y + h / 2];
+}
+export const quitButton = middleOf(cells.quitButton, rows.quitButtonY[0]);
+export const newGameButton = middleOf(cells.newGameButton, rows.newGameButtonY[0]);
 
 // Pages of the same origin beside the game: one to read its storage from, one to go to.
 const pages = {

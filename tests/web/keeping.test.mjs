@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { Game, fields, openBrowser, site, storedRecord } from './game.mjs';
+import { Game, fields, newGameButton, openBrowser, site, storedRecord } from './game.mjs';
 
 // Each way out, taken after `kills` soldiers fell (and the round ended, where `panel`): the next
 // visit in the same browser shows them as the best game.
@@ -99,6 +99,40 @@ test('two tabs: the later game with fewer kills keeps the better one stored', as
     assert.ok(await tabB.killSoldiers(1), 'one soldier shot in tab B');
     assert.equal(await tabB.quit(), 'Best game in this browser: 3 kills, 30 points.');
     assert.deepEqual(await storedRecord(tabB.page), [3, 30], 'tab B did not overwrite it');
+    assert.deepEqual([...tabA.log.problems, ...tabB.log.problems], []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('two tabs: a better game stored by the other tab is the best shown from the next game on',
+     async () => {
+  const browser = await openBrowser();
+  try {
+    const tabA = new Game(browser.page);
+    await tabA.load();
+    await tabA.start();
+    assert.ok(await tabA.killSoldiers(2), 'two soldiers shot in tab A');
+    assert.ok(await tabA.playUntilPanel(), 'tab A\'s round ends on the panel');
+    assert.deepEqual(await storedRecord(tabA.page), [2, 20]);
+    await tabA.clock.resume();
+
+    const tabB = new Game(await browser.context.newPage());
+    await tabB.load();
+    await tabB.start();
+    assert.equal(await tabB.count(fields.bestKills), 2, 'tab B starts with tab A\'s game');
+    assert.ok(await tabB.killSoldiers(3), 'three soldiers shot in tab B');
+    assert.equal(await tabB.quit(), 'Best game in this browser: 3 kills, 30 points.');
+
+    await tabA.page.bringToFront();
+    await tabA.clickAt(...newGameButton);
+    await tabA.step(20);
+    await tabA.step(20);
+    assert.equal(await tabA.count(fields.kills), 0, 'a new game in tab A');
+    assert.equal(await tabA.count(fields.bestKills), 3, 'its best kills are the stored ones');
+    assert.equal(await tabA.count(fields.bestPoints), 30, 'and its best points');
+    assert.equal(await tabA.quit(), 'Best game in this browser: 3 kills, 30 points.');
+    assert.deepEqual(await storedRecord(tabA.page), [3, 30]);
     assert.deepEqual([...tabA.log.problems, ...tabB.log.problems], []);
   } finally {
     await browser.close();

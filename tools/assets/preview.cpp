@@ -49,14 +49,18 @@ void cursor(Canvas& target, const Canvas& atlas, Box from, int x, int y) {
 }
 
 // Marks are stamped with the same offsets as in the game.
+void stamp(Canvas& field, const Canvas& atlas, Box from, atlasLayout::Offset offset, int x, int y) {
+    sprite(field, atlas, from, x + offset.dx, y + offset.dy);
+}
+
 void stampMarks(Canvas& field, const Canvas& atlas) {
-    sprite(field, atlas, atlas::crater, 150 - 6, 380 - 5);
-    sprite(field, atlas, atlas::crater, 232 - 6, 335 - 5);
-    sprite(field, atlas, atlas::wreck, 120 + 5, 400 + 10);
-    sprite(field, atlas, atlas::remains, 205, 352 + 5);
-    sprite(field, atlas, atlas::remains, 90, 318 + 5);
+    stamp(field, atlas, atlas::crater, atlasLayout::craterOffset, 150, 380);
+    stamp(field, atlas, atlas::crater, atlasLayout::craterOffset, 232, 335);
+    stamp(field, atlas, atlas::wreck, atlasLayout::wreckOffset, 120, 400);
+    stamp(field, atlas, atlas::remains, atlasLayout::remainsOffset, 205, 352);
+    stamp(field, atlas, atlas::remains, atlasLayout::remainsOffset, 90, 318);
     for (const auto& [x, y] : {std::pair{180, 300}, {186, 306}, {60, 440}, {270, 420}}) {
-        sprite(field, atlas, atlas::bulletMark, x - 2, y - 4);
+        stamp(field, atlas, atlas::bulletMark, atlasLayout::bulletMarkOffset, x, y);
     }
 }
 
@@ -111,9 +115,9 @@ void lostScene(Canvas& scene, Canvas& field, const Canvas& atlas) {
             const int x = ::playfield::worksX + random.between(0, ::playfield::worksSpanX - 1);
             const int y = ::playfield::worksY + random.between(0, ::playfield::worksSpanY - 1);
             if (i % 2 == 1) {
-                sprite(field, atlas, atlas::crater, x - 6, y - 5);
+                stamp(field, atlas, atlas::crater, atlasLayout::craterOffset, x, y);
             } else {
-                sprite(field, atlas, atlas::wreck, x + 5, y + 10);
+                stamp(field, atlas, atlas::wreck, atlasLayout::wreckOffset, x, y);
             }
         }
     }

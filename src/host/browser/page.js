@@ -5,14 +5,17 @@ mergeInto(LibraryManager.library, {
   // State shared with the page's start and end (src/host/browser/runtime.js).
   // emscripten_force_exit ends the process when main has returned, whatever still keeps the
   // page's runtime alive.
-  $BrakonWeb__deps: ['emscripten_force_exit', '$SDL', '$BrakonScores'],
+  $BrakonWeb__deps: ['emscripten_force_exit', '$SDL', '$Browser', '$BrakonScores'],
   // Emscripten's SDL numbers file handles by their place in a list and drops free places from
   // its end, the never used first one included: after the first file the next handle would be 0,
   // which reads as NULL (and the screenshot would fail). The first place is kept taken.
   // The frames are opaque, and a canvas without alpha takes them a little faster; its drawing
   // context is made so before Emscripten's SDL asks for one, which then gets the same.
+  // The pointer is nowhere over the game until the first touch or mouse move, so the game's
+  // cursor, drawn where the pointer is, stays out of sight until then (and not in the corner).
   $BrakonWeb__postset: 'addOnPreRun(function() {' +
                        '  SDL.rwops[0] = {};' +
+                       '  Browser.mouseX = Browser.mouseY = BrakonWeb.pointerAwayPx;' +
                        '  BrakonWeb.frameContext = Module["canvas"].getContext("2d", {alpha: false});' +
                        '});',
   $BrakonWeb: {
@@ -28,6 +31,9 @@ mergeInto(LibraryManager.library, {
     pictures: {},
     // The frames shown so far; the page's tests wait on it.
     framesShown: 0,
+    // Where the pointer is before it first comes: far enough off the picture that the cursor
+    // drawn around it is all outside.
+    pointerAwayPx: -100,
 
     // A string of the program's memory (UTF-8, ended by a zero byte).
     text: function(pointer) {
@@ -134,12 +140,28 @@ mergeInto(LibraryManager.library, {
     },
     // How the last attempt to store the results went: null before any, else true or the error.
     lastStore: null,
+    // Whether the storage holds a value that is no record: longer than one, as a score file of
+    // more than four bytes is. It is never written over (a save writes four bytes in place,
+    // which leaves such a file no record either) and costs a save nothing but reading it.
+    // Values too short or malformed to be a record read as none, and the save makes them one.
+    notRecord: false,
+    recordLength: 8,
+    // The bytes of the stored record (the empty record when there is none), or null when the
+    // storage cannot be used. A value that is no record reads as five bytes: a score file that
+    // holds no record.
     read: function() {
       var storage = BrakonScores.storage();
       if (!storage) return null;
       var text = storage.getItem(BrakonScores.key);
-      if (text === null || !/^([0-9a-f]{2})*$/.test(text)) return new Uint8Array(4);
-      var bytes = new Uint8Array(text.length / 2);
+      BrakonScores.notRecord = text !== null && text.length > BrakonScores.recordLength;
+      if (BrakonScores.notRecord) {
+        BrakonScores.warnOnce('Best results cannot be kept in this browser: the stored value is ' +
+                              'not a best result (' + text.length + ' characters under \'' +
+                              BrakonScores.key + '\').');
+        return new Uint8Array(5);
+      }
+      if (text === null || !/^[0-9a-f]{8}$/.test(text)) return new Uint8Array(4);
+      var bytes = new Uint8Array(4);
       for (var i = 0; i < bytes.length; ++i) bytes[i] = parseInt(text.substr(2 * i, 2), 16);
       return bytes;
     },
@@ -168,7 +190,7 @@ mergeInto(LibraryManager.library, {
   brakon_web_scores_from_storage__sig: 'ii',
   brakon_web_scores_from_storage: function(fd) {
     var bytes = BrakonScores.read();
-    if (!bytes) return 0;
+    if (!bytes || BrakonScores.notRecord) return 0;
     FS.writeFile(BrakonScores.pathOf(fd), bytes);
     return 1;
   },

@@ -8,7 +8,8 @@
 // another address loses nothing. When the game has ended, Module.onGameEnded(status, results)
 // tells the page: results.best is the best game as stored ({kills, points}, or null),
 // results.kept says whether the storage took this run's results (true), could not be used at
-// all ('unavailable') or refused them ('failed').
+// all ('unavailable'), holds a value that is no record, which is left alone ('not a record'), or
+// refused them ('failed').
 
 (function() {
   var saveDir = '/save';
@@ -28,7 +29,8 @@
   };
 
   // The score file is only ever overwritten in place, never created: the page makes it, with
-  // the stored record or the empty one, four zero bytes.
+  // the stored record or the empty one, four zero bytes (or, for a stored value that is no
+  // record, a file that holds none).
   function makeScoreFile() {
     FS.mkdir(saveDir);
     FS.chdir(saveDir);
@@ -52,6 +54,7 @@
 
   function keptResults() {
     if (!BrakonScores.storage()) return 'unavailable';
+    if (BrakonScores.notRecord) return 'not a record';
     return BrakonScores.lastStore === null || BrakonScores.lastStore === true ? true : 'failed';
   }
 

@@ -1,17 +1,31 @@
 // What a browser page gives the game in place of a desktop's processes, signals and windows:
 // mostly nothing, as a page has no standard descriptors, no privileged group, no signals and no
 // X server to lose.
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 
 // The page's side, in src/host/browser/page.js.
 extern "C" void brakon_web_forget_unload();
 
-int sharedScoreFile = -1;
-
 void claimStandardDescriptors() {}
 
-bool openSharedScoreFileAndDropGroup(const std::string&) {
+bool findRecordKeeperAndDropGroup() {
     return true;
+}
+
+// A page's best results are its own: no keeper holds a record shared with other players.
+bool sharedRecordIsKept() {
+    return false;
+}
+
+KeeperAnswer readKeptRecord(unsigned char (&)[keptRecordSize]) {
+    return KeeperAnswer::unopened;
+}
+
+KeeperAnswer storeInKeptRecord(const unsigned char*, std::size_t,
+                               unsigned char (&)[keptRecordSize]) {
+    return KeeperAnswer::unopened;
 }
 
 // Emscripten's SDL keeps every event. A page has no signals, and leaving it is no request to

@@ -2,13 +2,13 @@
 // the game's copy of them, which every save brings up to date from the storage first and writes
 // back to it before it is complete. The storage is synchronous (src/host/browser/page.js), so a
 // save made while the page is being left is complete before the page is gone.
-#include "host/host.h"
+#include "host/score_storage.h"
 
 #include <emscripten.h>
 #include <stdio.h>
 
 // The page's side, in src/host/browser/page.js: 1 when done, 0 when the browser's storage
-// cannot be reached or refuses the bytes.
+// cannot be reached, holds no record or refuses the bytes.
 extern "C" {
 int brakon_web_scores_from_storage(int fd);
 int brakon_web_scores_to_storage(int fd);
@@ -21,8 +21,18 @@ void (*saveResults)() = nullptr;
 } // namespace
 
 // Another tab of the same game may have stored a better game since this page last looked.
-bool beginScoreUpdate(std::FILE* file) {
+bool refreshScoreCopy(std::FILE* file) {
     return brakon_web_scores_from_storage(fileno(file)) != 0;
+}
+
+bool writeScoreBytes(std::FILE* file, const unsigned char (&bytes)[keptRecordSize]) {
+    std::rewind(file);
+    std::fwrite(bytes, 1, keptRecordSize, file);
+    return std::fflush(file) == 0 && !std::ferror(file);
+}
+
+bool beginScoreUpdate(std::FILE* file) {
+    return refreshScoreCopy(file);
 }
 
 bool finishScoreUpdate(std::FILE* file) {

@@ -1,4 +1,5 @@
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ const char* const invisibleDrivers[] = {"dummy", "offscreen"};
 // Xlib calls this once the connection is broken and ends the process when it returns, so it
 // never returns: nothing of SDL's may run any more, as every release talks to the server. It
 // runs inside whatever Xlib call noticed the loss, so the line goes out with a plain write.
-[[noreturn]] int endWithoutDisplay(Display*) {
+[[noreturn]] int connectionLost(Display*) {
     const ssize_t written =
         write(STDERR_FILENO, displayLostMessage, std::strlen(displayLostMessage));
     static_cast<void>(written);
@@ -43,7 +44,7 @@ void watchDisplayConnection(int (*endGame)()) {
     }
     const auto setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
     if (setHandler) {
-        setHandler(endWithoutDisplay);
+        setHandler(connectionLost);
     }
 }
 

@@ -1,28 +1,11 @@
-#include "host/desktop/privilege.h"
+#include "host/keeper/privilege.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 bool holdsPrivilegedGroup() {
     gid_t real = 0, effective = 0, saved = 0;
     // Ids that cannot be read count as privileged: the caller then tries to give them up.
     return getresgid(&real, &effective, &saved) != 0 || real != effective || real != saved;
-}
-
-int openPrivilegedScoreFile(const char* path) {
-    const int fd = open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    struct stat status {};
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags == -1 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // No later setegid can bring the privileged group back. The superuser could, whatever the ids
