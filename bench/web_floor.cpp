@@ -3,7 +3,7 @@
 // the game's frames beside these. Built only for the browser (cmake/web.cmake, target
 // brakon_floor); it runs until the page is closed.
 
-#include "host/host.h"
+#include "host/frames.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -69,7 +69,7 @@ add_link_options("SHELL:-s USE_SDL=1")
 # BRAKON_WEB_DATA_FILES) packed in; the browser decodes the pictures when the game loads them.
 function(brakon_link_for_page target)
     set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
-    target_sources(${target} PRIVATE ${browser}/page.cpp ${browser}/drawing.cpp)
+    target_sources(${target} PRIVATE ${BRAKON_HOST_BROWSER_PAGE_SOURCES})
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
         SUFFIX ".js")
@@ -106,7 +106,7 @@ function(brakon_add_web_page)
     brakon_add_executable(brakon "${BRAKON_WEB_PAGE_DATA_DIR}")
     brakon_link_for_page(brakon ${BRAKON_WEB_DATA_FILES})
     set(browser ${PROJECT_SOURCE_DIR}/src/host/browser)
-    target_sources(brakon PRIVATE ${browser}/session.cpp ${browser}/storage.cpp)
+    target_sources(brakon PRIVATE ${BRAKON_HOST_BROWSER_GAME_SOURCES})
     target_link_options(brakon PRIVATE
         # main returns, the exit handler saves the best results, then the page is told.
         "SHELL:-s EXIT_RUNTIME=1"

@@ -58,16 +58,15 @@ log=$PWD/$build_dir/test.log
 : >"$log"
 started=$(date +%s)
 
-# Each phase's heading; the summary says how long each took.
+# Each phase's heading: its name and what it does. The summary says how long each took.
 phases=""
 phase_started=$started
 heading() {
     now=$(date +%s)
     [ -z "${phase:-}" ] || phases="$phases${phases:+, }$phase $((now - phase_started)) s"
-    phase=$(printf '%s' "$1" | sed 's/:.*//' | tr '[:upper:]' '[:lower:]')
+    phase=$1
     phase_started=$now
-    printf '\n== %s\n' "$1"
-    printf '\n== %s\n' "$1" >>"$log"
+    printf '\n== %s\n' "$1${2:+: $2}" | tee -a "$log"
 }
 
 # Runs a command with its output in the log alone; when it fails, its last lines come to the
@@ -115,13 +114,17 @@ summary() {
         /^Label Time Summary:/ { labels = 1; next }
         labels && /^[^ ]+ += / {
             count = $(NF - 1); sub(/^\(/, "", count)
-            byLabel = byLabel sep $1 " " count; sep = ", "
+            if (!($1 in tests)) order[++labelCount] = $1
+            tests[$1] += count
             next
         }
         { labels = 0 }
         END {
             printf "Tests: %d run, %d failed", total, failed
-            if (byLabel != "") printf " (by label: %s)", byLabel
+            for (i = 1; i <= labelCount; ++i) {
+                printf "%s%s %d", (i == 1 ? " (by label: " : ", "), order[i], tests[order[i]]
+            }
+            if (labelCount > 0) printf ")"
             printf "; %d s in all (%s)\n", elapsed, phases
         }' "$log"
     cat "$build_dir/tests/e2e/sdl_providers.txt" 2>/dev/null ||
@@ -131,13 +134,13 @@ summary() {
 }
 
 if ! $sanitize; then
-    heading "Set-up: the packages the build and the tests need"
+    heading Set-up "the packages the build and the tests need"
     quietly scripts/setup.sh --install-only test
-    heading "Build: build/"
+    heading Build build/
     quietly scripts/setup.sh test
-    heading "Browser build: build-web/ and the browser test's Node.js modules"
+    heading "Browser build" "build-web/ and the browser test's Node.js modules"
     quietly scripts/web.sh prepare
-    heading "Tests"
+    heading Tests "CTest in build/, $(nproc) at a time"
     cd build
     run_ctest
     cd ..
@@ -146,9 +149,9 @@ if ! $sanitize; then
 fi
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-heading "Set-up: the packages the build and the tests need"
+heading Set-up "the packages the build and the tests need"
 quietly scripts/setup.sh --install-only test
-heading "Build: build-sanitize/, with AddressSanitizer and UndefinedBehaviorSanitizer"
+heading Build "build-sanitize/, with AddressSanitizer and UndefinedBehaviorSanitizer"
 quietly scripts/setup.sh test build-sanitize \
     "-DCMAKE_CXX_FLAGS=$sanitizers" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
@@ -169,14 +172,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-sanitize
 status=0
 # The browser build and the packaging checks are no code of the game's that a sanitizer watches.
-heading "Tests on the classic SDL, with leak checks"
+heading "Tests (classic SDL)" "with leak checks"
 export ASAN_OPTIONS="$asan:detect_leaks=1"
 run_ctest "--label-exclude '^(web|packaging|sdl12-compat)\$'"
 [ "$ctest_status" -eq 0 ] || status=1
 # On sdl12-compat, SDL2 draws through Mesa's GL driver and unloads it before the end, so the
 # driver's leaks come without a name to suppress them by. The same tests on the classic SDL
 # run the same game code with leak checks.
-heading "Tests on sdl12-compat, without leak checks"
+heading "Tests (sdl12-compat)" "without leak checks, which SDL2's GL driver defeats"
 export ASAN_OPTIONS="$asan:detect_leaks=0"
 run_ctest "--label-regex '^sdl12-compat\$'"
 [ "$ctest_status" -eq 0 ] || status=1

@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
-#include "host/host.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "resources/data_dir.h"
 #include "scores/score_file.h"
 

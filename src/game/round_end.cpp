@@ -4,7 +4,7 @@
 #include "fx/particles.h"
 #include "game/state.h"
 #include "game/waves.h"
-#include "host/host.h"
+#include "host/process.h"
 #include "hud/game_over.h"
 #include "playfield/geometry.h"
 #include "resources/resources.h"

@@ -1,3 +1,4 @@
+#include "host/files.h"
 #include "host/score_storage.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "host/process.h"
 
 // Lock-free, so that a signal handler may clear it in the middle of anything.
 static_assert(std::atomic<uint8_t>::is_always_lock_free);

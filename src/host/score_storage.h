@@ -1,6 +1,7 @@
 // Where the game keeps its best results: score files opened by name, and on an installed desktop
 // game the shared record, which only its keeper (src/host/keeper) may write. The desktop answers
-// in src/host/files.cpp and src/host/desktop, a browser page in src/host/browser.
+// in src/host/files.cpp and src/host/desktop, a browser page in src/host/browser. The score
+// file's format and the rule that folds a game into it are the game's (src/scores).
 #pragma once
 
 #include "host/keeper/messages.h"
@@ -19,10 +20,6 @@
 bool findRecordKeeperAndDropGroup();
 
 // --- Score files -----------------------------------------------------------------------------
-
-// Whether path names a regular file (after symbolic links). Opens nothing, so a FIFO cannot
-// block.
-bool isRegularFile(const std::string& path);
 
 // A stream on the score file at `name`, for reading ("r") or for reading and writing in place
 // ("r+"); null when it cannot be opened or is no file to keep scores in (a directory, a FIFO, a

@@ -1,6 +1,8 @@
 #include "hud/game_over.h"
 
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "hud/hud_layout.h"
 #include "resources/resources.h"
 #include "scores/best_results.h"

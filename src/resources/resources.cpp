@@ -1,6 +1,6 @@
 #include "resources/resources.h"
 
-#include "host/host.h"
+#include "host/files.h"
 #include "resources/data_dir.h"
 #include "resources/data_files.h"
 #include "resources/file_checks.h"

@@ -3,7 +3,7 @@
 #include "fx/effects.h"
 #include "fx/particles.h"
 #include "game/state.h"
-#include "host/host.h"
+#include "host/process.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"

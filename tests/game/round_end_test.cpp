@@ -2,7 +2,7 @@
 
 #include "fx/effects.h"
 #include "game/round_end.h"
-#include "host/host.h"
+#include "host/process.h"
 #include "scores/score_file.h"
 #include "sprites/atlas.h"
 #include "support/events.h"

@@ -2,6 +2,7 @@
 // directory: what it answers, what it refuses, how it writes and locks, and the game's side of
 // the conversation, played by the game's own load and save in a child process.
 #include "support/child_process.h"
+#include "support/emulator.h"
 #include "support/surfaces.h"
 
 #include "host/keeper/keeper.h"
@@ -651,6 +652,17 @@ TEST_F(KeeperTest, ASocketThatIsNotTheParentsIsNoKeeper) {
 
 class KeeperProcessTest : public KeeperTest {
   protected:
+    // The keeper waits for its game's end and for signals with signalfd and epoll; under
+    // qemu-user a big-endian keeper (s390x) never sees its game end, and these tests hang. They
+    // are left to the machine itself there.
+    void SetUp() override {
+        constexpr bool bigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+        if (underEmulator() && bigEndian) {
+            GTEST_SKIP() << "not under an emulator: a big-endian keeper under qemu-user never "
+                            "sees its game end";
+        }
+        KeeperTest::SetUp();
+    }
     // Starts the keeper of the shared file in a child, with `script` as its game.
     pid_t start(const std::string& script) {
         keep({0x00, 0x0C, 0x04, 0xB0});
@@ -717,12 +729,22 @@ TEST_F(KeeperProcessTest, TheGameHoldsTheSocketAndNotTheFile) {
 // keeper answers that save before it ends with the game's status.
 TEST_F(KeeperProcessTest, TheGameLoadsAndSavesThroughItsKeeperAndEndsAsTheGameDid) {
     keep({0x00, 0x0C, 0x04, 0xB0});
+    // A cross build's game starts through its emulator, which is given the game to run.
+    std::vector<std::string> command = throughEmulator({BRAKON_BUILD_GAME});
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    if (!underEmulator()) {
+        argv[0] = const_cast<char*>("brakon");
+    }
+    argv.push_back(nullptr);
+    const std::string program = command[0];
     const pid_t keeper = startChild([&] {
         if (!std::freopen("game.out", "w", stdout) || !std::freopen("game.err", "w", stderr)) {
             _exit(100);
         }
-        char* argv[] = {const_cast<char*>("brakon"), nullptr};
-        _exit(keepRecordForGame(*kept, BRAKON_BUILD_GAME, argv));
+        _exit(keepRecordForGame(*kept, program.c_str(), argv.data()));
         return 0;
     });
     const std::string loaded = dataDirMessage("Loading highscores from file");

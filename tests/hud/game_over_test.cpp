@@ -3,7 +3,7 @@
 #include "support/events.h"
 #include "support/surfaces.h"
 
-#include "host/host.h"
+#include "host/process.h"
 #include "hud/game_over.h"
 #include "resources/resources.h"
 #include "scores/score_file.h"

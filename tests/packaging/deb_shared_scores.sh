@@ -282,26 +282,71 @@ echo "probed: the keeper is closed, the game holds no score file, a report is fo
 
 # A library of the player's runs wherever the loader or SDL lets it (the game started on
 # sdl12-compat loads SDL_DYNAMIC_API's library; the C library drops LD_PRELOAD and LD_AUDIT for
-# a setgid program and the children it starts) and finds no group and no file to write.
-compat=no
-[ "$(chroot "$root" dpkg-query -W -f '${Status}' libsdl1.2-compat 2>/dev/null)" = \
-    "install ok installed" ] && compat=yes
-for variable in SDL_DYNAMIC_API LD_PRELOAD LD_AUDIT; do
-    GAME_ENV="$variable=$probe_dir/player_library.so" play_round 002a01a4 open
-    end_game TERM
-    expect_saved "$variable" ""
-    (expect_bytes "$scores" 002a01a4) || fail "$variable: the player's library changed the record"
-    log="$root$library_log"
-    if [ -f "$log" ]; then
-        grep -v -E "gids $player $player $player regained 0 descriptors 0 opened Permission denied written 0$" \
-            "$log" && fail "$variable: the player's library ran with more than the player's rights"
+# a setgid program and the children it starts) and finds no group and no file to write. Both
+# SDL 1.2 providers: the one the package brought, then the other, installed in its place.
+# The file that the loader maps for libSDL-1.2.so.0; sdl12-compat's is version 1.2.x of it.
+sdl_library() {
+    lib=$(chroot "$root" ldconfig -p | sed -n 's/^[[:space:]]*libSDL-1\.2\.so\.0 (.*) => //p' |
+        head -n 1)
+    readlink -f "$root$lib"
+}
+game_uses_compat() {
+    case $(sdl_library) in */libSDL-1.2.so.1.2.*) return 0 ;; esac
+    return 1
+}
+try_libraries() {
+    compat=no
+    game_uses_compat && compat=yes
+    for variable in SDL_DYNAMIC_API LD_PRELOAD LD_AUDIT; do
+        GAME_ENV="$variable=$probe_dir/player_library.so" play_round 002a01a4 open
+        end_game TERM
+        # SDL 2 says that the library it loaded is no SDL, and plays on with its own.
+        if [ "$variable" = SDL_DYNAMIC_API ] && [ $compat = yes ]; then
+            grep -v -x -E 'SDL Dynamic API Failure!|Couldn.t load overriding SDL library.*|' "$err" \
+                > "$err.left" || true
+            mv "$err.left" "$err"
+        fi
+        expect_saved "$variable" ""
+        (expect_bytes "$scores" 002a01a4) || fail "$variable: the player's library changed the record"
+        log="$root$library_log"
+        if [ -f "$log" ]; then
+            grep -v -E "gids $player $player $player regained 0 descriptors 0 opened Permission denied written 0$" \
+                "$log" && fail "$variable: the player's library ran with more than the player's rights"
+        fi
+        if [ "$variable" = SDL_DYNAMIC_API ] && [ $compat = yes ]; then
+            # The game is the only process of the start that loads SDL.
+            grep -q ' gids ' "$log" 2>/dev/null ||
+                fail "SDL_DYNAMIC_API: sdl12-compat did not load the library into the game"
+        fi
+        echo "$variable (sdl12-compat: $compat): $(cat "$log" 2>/dev/null | wc -l) process(es) ran the library, none with the group"
+    done
+}
+try_libraries
+if game_uses_compat; then
+    other=libsdl1.2debian
+else
+    other=libsdl1.2-compat
+fi
+env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$root" apt-get update > "$WORK/provider.log" 2>&1 ||
+    fail "apt-get update: $(tail -n 20 "$WORK/provider.log")"
+if [ -n "$(chroot "$root" apt-cache policy "$other" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
+    grep -v -x '(none)')" ]; then
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$root" \
+        apt-get install --yes --no-install-recommends "$other" >> "$WORK/provider.log" 2>&1 ||
+        fail "cannot install $other: $(tail -n 20 "$WORK/provider.log")"
+    # Debian 12 keeps sdl12-compat beside the classic SDL, where only a library path the setgid
+    # launcher drops would reach it: the system's libSDL-1.2.so.0 is pointed at it, as on
+    # Debian 13, whose only SDL 1.2 it is.
+    if [ "$other" = libsdl1.2-compat ] && ! game_uses_compat; then
+        compat_library=$(chroot "$root" dpkg -L libsdl1.2-compat | grep '/libSDL-1\.2\.so\.0$')
+        system_library=$(chroot "$root" ldconfig -p |
+            sed -n 's/^[[:space:]]*libSDL-1\.2\.so\.0 (.*) => //p' | head -n 1)
+        ln -sf "$compat_library" "$root$system_library"
     fi
-    if [ "$variable" = SDL_DYNAMIC_API ] && [ $compat = yes ]; then
-        grep -q -F "$gamedir/brakon gids" "$log" 2>/dev/null ||
-            fail "SDL_DYNAMIC_API: sdl12-compat did not load the library into the game"
-    fi
-    echo "$variable: $(cat "$log" 2>/dev/null | wc -l) process(es) ran the library, none with the group"
-done
+    try_libraries
+else
+    echo "this release has no $other: the game was tried on its one SDL 1.2"
+fi
 
 # The keeper killed while the game runs: the game plays on, and its save says it could not write.
 play_round 002a01a4 open

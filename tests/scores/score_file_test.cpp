@@ -4,7 +4,8 @@
 #include "support/scratch_dir.h"
 #include "support/surfaces.h"
 
-#include "host/host.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 #include "resources/data_dir.h"
 #include "scores/score_file.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/round_end.h"
 #include "game/state.h"
-#include "host/host.h"
+#include "host/process.h"
 #include "resources/resources.h"
 
 void resetRound(uint32_t clockMarks) {

@@ -7,7 +7,7 @@
 // names (the linker prefers them); they are declared extern "C" so that a signature differing
 // from SDL's own is an error rather than a new C++ function nobody calls.
 
-#include "host/host.h"
+#include "host/frames.h"
 
 #include <SDL.h>
 #include <emscripten.h>

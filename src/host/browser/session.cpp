@@ -1,7 +1,9 @@
 // What a browser page gives the game in place of a desktop's processes, signals and windows:
 // mostly nothing, as a page has no standard descriptors, no privileged group, no signals and no
 // X server to lose.
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
+#include "host/score_storage.h"
 
 // The page's side, in src/host/browser/page.js.
 extern "C" void brakon_web_forget_unload();

@@ -2,7 +2,7 @@
 // the game's copy of them, which every save brings up to date from the storage first and writes
 // back to it before it is complete. The storage is synchronous (src/host/browser/page.js), so a
 // save made while the page is being left is complete before the page is gone.
-#include "host/host.h"
+#include "host/score_storage.h"
 
 #include <emscripten.h>
 #include <stdio.h>

@@ -1,4 +1,5 @@
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
-#include "host/host.h"
+#include "host/frames.h"
+#include "host/process.h"
 
 #include <SDL.h>
 
@@ -23,7 +24,3 @@ bool waitForEvent(SDL_Event& event) {
     }
     return false;
 }
-
-// Every way out of a desktop game goes through the exit handler, which saves.
-void keepResultsOnTheWayOut(void (*)()) {}
-void bestResultsChanged() {}

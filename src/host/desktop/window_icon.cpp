@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "host/frames.h"
 
 #include "window_icon_png.h"
 

@@ -7,11 +7,11 @@
 //
 // Built with the score file's path and the game's path compiled in; nothing the player chooses
 // (arguments, environment, working directory) changes what is opened or started.
+#include "host/keeper/descriptors.h"
 #include "host/keeper/keeper.h"
 #include "host/keeper/privilege.h"
 #include "host/keeper/record_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -26,20 +26,6 @@ KeptRecord kept{};
 void say(const char* text) {
     const ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
     static_cast<void>(written);
-}
-
-// Each closed standard descriptor is opened on /dev/null first, so that neither the score file
-// nor the game's end of the keeper's socket can take its number.
-void claimStandardDescriptors() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1) {
-            const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
-            if (opened >= 0 && opened != fd) {
-                dup2(opened, fd);
-                close(opened);
-            }
-        }
-    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "host/keeper/descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
