@@ -656,12 +656,12 @@ class KeeperProcessTest : public KeeperTest {
     // qemu-user a big-endian keeper (s390x) never sees its game end, and these tests hang. They
     // are left to the machine itself there.
     void SetUp() override {
+        KeeperTest::SetUp();
         constexpr bool bigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
         if (underEmulator() && bigEndian) {
             GTEST_SKIP() << "not under an emulator: a big-endian keeper under qemu-user never "
                             "sees its game end";
         }
-        KeeperTest::SetUp();
     }
     // Starts the keeper of the shared file in a child, with `script` as its game.
     pid_t start(const std::string& script) {
