@@ -1,6 +1,6 @@
 // What the browser scripts share: their command line, the web build, a local server for it and
-// a headless Chromium. Every helper that finds something missing says so and ends the script
-// with 77, which ctest reads as skipped.
+// a headless Chromium. Every helper that finds something missing says what and how to get it,
+// and ends the script as failed: a browser test that cannot run has not passed.
 
 import fs from 'node:fs';
 import http from 'node:http';
@@ -9,7 +9,8 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const skipped = 77;
+const prepare = 'scripts/web.sh prepare makes the web build and installs what the browser ' +
+                'tests need';
 
 // Run in the page before its own scripts (context.addInitScript): counts every timer and
 // animation-frame callback the page runs in window.wakeUps, the measure of a page that sleeps.
@@ -29,9 +30,9 @@ export function option(name, fallback) {
   return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
 
-function skip(why) {
-  console.log(`Skipped: ${why}`);
-  process.exit(skipped);
+function cannotRun(why) {
+  console.error(`The browser test cannot run: ${why}; ${prepare}.`);
+  process.exit(1);
 }
 
 // The web build of --build (or $BRAKON_WEB_BUILD_DIR, or build-web/ of the checkout), which must
@@ -41,7 +42,7 @@ export function webBuild(files = ['brakon.js']) {
                                                   path.join(here, '..', '..', 'build-web')));
   const missing = files.filter((file) => !fs.existsSync(path.join(buildDir, file)));
   if (missing.length > 0) {
-    skip(`no ${missing.join(', ')} in ${buildDir} (scripts/web.sh builds the page).`);
+    cannotRun(`no ${missing.join(', ')} in ${buildDir}`);
   }
   return buildDir;
 }
@@ -79,12 +80,10 @@ export async function launchChromium({ args = [], viewport = { width: 1280, heig
                                        device = {}, backForwardCache = false,
                                        siteData = true } = {}) {
   const chromiumPath = findChromium();
-  if (!chromiumPath) skip('no Chromium on PATH (apt-get install chromium).');
+  if (!chromiumPath) cannotRun('no Chromium on PATH, nor at $BRAKON_CHROMIUM');
   // Installed once before the tests run, not by each of them: several run at once.
   if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core', 'package.json'))) {
-    console.error('playwright-core is not installed in tests/web/node_modules: ' +
-                  'scripts/web.sh prepare installs it.');
-    process.exit(1);
+    cannotRun('playwright-core is not installed in tests/web/node_modules');
   }
   const { chromium } = await import(
     pathToFileURL(path.join(here, 'node_modules', 'playwright-core', 'index.mjs')).href);

@@ -108,6 +108,11 @@ export class Game {
   async load(url) {
     url = url || (await site()).url;
     await this.page.goto(url);
+    await this.ready();
+  }
+
+  // The page the browser opened is ready for the first click.
+  async ready() {
     await this.page.waitForSelector('#overlay.ready', { timeout: 60000 });
     await this.readAtlas();
   }

@@ -8,13 +8,13 @@ import { test } from 'node:test';
 import { Game, fields, newGameButton, openBrowser, site, storedRecord } from './game.mjs';
 
 // Each way out, taken after `kills` soldiers fell (and the round ended, where `panel`): the next
-// visit in the same browser shows them as the best game.
+// visit in the same browser shows them as the best game. A reload is the next visit itself; after
+// closing the tab the player opens the page again.
+const reload = async (game) => game.page.reload();
 const waysOut = [
-  { name: 'a reload in the middle of a round', kills: 2,
-    leave: async (game) => game.page.reload() },
-  { name: 'a reload on the game-over panel', kills: 3, panel: true,
-    leave: async (game) => game.page.reload() },
-  { name: 'closing the tab', kills: 2,
+  { name: 'a reload in the middle of a round', kills: 2, leave: reload },
+  { name: 'a reload on the game-over panel', kills: 3, panel: true, leave: reload },
+  { name: 'closing the tab', kills: 2, opensAgain: true,
     leave: async (game) => {
       await game.page.close({ runBeforeUnload: true });
       game.page = await game.page.context().newPage();
@@ -32,10 +32,15 @@ for (const way of waysOut) {
       assert.equal(await game.count(fields.kills), way.kills);
       if (way.panel) assert.ok(await game.playUntilPanel(), 'the round ends on the panel');
       await game.clock.resume();
+      // The reloaded page is watched from its first message on.
+      let next = way.opensAgain ? null : new Game(game.page);
       await way.leave(game);
-
-      const next = new Game(game.page);
-      await next.load();
+      if (next) {
+        await next.ready();
+      } else {
+        next = new Game(game.page);
+        await next.load();
+      }
       await next.start();
       assert.equal(await next.count(fields.bestKills), way.kills, 'best kills after coming back');
       assert.equal(await next.count(fields.bestPoints), 10 * way.kills, 'best points');
