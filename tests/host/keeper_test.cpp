@@ -18,8 +18,10 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -650,17 +652,40 @@ TEST_F(KeeperTest, ASocketThatIsNotTheParentsIsNoKeeper) {
 
 // --- The keeper's process, with a shell script for a game ------------------------------------
 
+// Whether readv of a signalfd gives this process the signal's number. The keeper reads its
+// signals with readv; qemu-user translates what read gives from a signalfd into the emulated
+// machine's byte order and signal numbers, but hands readv the host's bytes untouched, so a
+// big-endian keeper on a little-endian host reads SIGCHLD (17) as 17 << 24 and never sees its
+// game end.
+bool readvOfSignalfdGivesTheSignal() {
+    sigset_t probe;
+    sigset_t original;
+    sigemptyset(&probe);
+    sigaddset(&probe, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &probe, &original);
+    const int signals = signalfd(-1, &probe, SFD_CLOEXEC | SFD_NONBLOCK);
+    signalfd_siginfo info{};
+    iovec part{&info, sizeof info};
+    const bool given = signals >= 0 && raise(SIGUSR2) == 0 &&
+                       readv(signals, &part, 1) == static_cast<ssize_t>(sizeof info) &&
+                       info.ssi_signo == SIGUSR2;
+    if (signals >= 0) {
+        close(signals);
+    }
+    sigprocmask(SIG_SETMASK, &original, nullptr);
+    return given;
+}
+
 class KeeperProcessTest : public KeeperTest {
   protected:
-    // The keeper waits for its game's end and for signals with signalfd and epoll; under
-    // qemu-user a big-endian keeper (s390x) never sees its game end, and these tests hang. They
-    // are left to the machine itself there.
+    // Under an emulator that garbles readv of a signalfd (qemu-user for s390x on a little-endian
+    // host) the keeper never sees its game end, and these tests would hang: they are left to the
+    // machine itself there. Natively a garbled signal is the keeper's fault and the tests run.
     void SetUp() override {
         KeeperTest::SetUp();
-        constexpr bool bigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-        if (underEmulator() && bigEndian) {
-            GTEST_SKIP() << "not under an emulator: a big-endian keeper under qemu-user never "
-                            "sees its game end";
+        if (underEmulator() && !readvOfSignalfdGivesTheSignal()) {
+            GTEST_SKIP() << "not under this emulator: its readv of a signalfd gives the host's "
+                            "bytes, and the keeper would never see its game end";
         }
     }
     // Starts the keeper of the shared file in a child, with `script` as its game.
