@@ -91,13 +91,24 @@ debian_system() {
         if [ ! -s "$cached" ] || ! cmp -s "$1.packages" "$cached.packages" ||
             [ -n "$(find "$cached" -mmin +1440)" ]; then
             echo "making the Debian $VERSION_CODENAME system of $cached"
-            # shellcheck disable=SC2046
-            mmdebstrap --variant=apt --mode=root --quiet --include="$(cat "$1.packages")" \
-                $(for settings in $(mirror_apt_settings); do printf ' --aptopt=%s' "$settings"; done) \
-                "$VERSION_CODENAME" "$cached.new.tar" \
-                $(mirror_sources "$VERSION_CODENAME" "$roots/sources.$$") > "$1.mmdebstrap.log" 2>&1 ||
-                { rm -rf "$roots/sources.$$"; fail "mmdebstrap: $(tail -n 30 "$1.mmdebstrap.log")"; }
+            # A mirror that is busy elsewhere may drop a download now and then: one more try,
+            # after a pause, before the set-up fails with what apt said.
+            made=false
+            for attempt in 1 2; do
+                [ "$attempt" -eq 1 ] || sleep 20
+                # shellcheck disable=SC2046
+                if mmdebstrap --variant=apt --mode=root --include="$(cat "$1.packages")" \
+                    $(for settings in $(mirror_apt_settings); do printf ' --aptopt=%s' "$settings"; done) \
+                    "$VERSION_CODENAME" "$cached.new.tar" \
+                    $(mirror_sources "$VERSION_CODENAME" "$roots/sources.$$") \
+                    > "$1.mmdebstrap.log" 2>&1; then
+                    made=true
+                    break
+                fi
+                echo "mmdebstrap failed (try $attempt): $(grep -E '^(E|W): ' "$1.mmdebstrap.log" | tail -n 8)"
+            done
             rm -rf "$roots/sources.$$"
+            $made || fail "mmdebstrap: $(tail -n 40 "$1.mmdebstrap.log")"
             mv "$cached.new.tar" "$cached"
             cp "$1.packages" "$cached.packages"
         fi
