@@ -92,7 +92,10 @@ debian_system() {
             [ -n "$(find "$cached" -mmin +1440)" ]; then
             echo "making the Debian $VERSION_CODENAME system of $cached"
             # A mirror that is busy elsewhere may drop a download now and then: one more try,
-            # after a pause, before the set-up fails with what apt said.
+            # after a pause, before the set-up fails with what apt said. mmdebstrap hands apt
+            # its hook's descriptor by number, to a shell that takes only one digit (dash on
+            # Debian 13): the descriptors that CTest and the lock hold are closed for it, so
+            # that the one it opens is among the lowest.
             made=false
             for attempt in 1 2; do
                 [ "$attempt" -eq 1 ] || sleep 20
@@ -101,7 +104,7 @@ debian_system() {
                     $(for settings in $(mirror_apt_settings); do printf ' --aptopt=%s' "$settings"; done) \
                     "$VERSION_CODENAME" "$cached.new.tar" \
                     $(mirror_sources "$VERSION_CODENAME" "$roots/sources.$$") \
-                    > "$1.mmdebstrap.log" 2>&1; then
+                    > "$1.mmdebstrap.log" 2>&1 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; then
                     made=true
                     break
                 fi
