@@ -300,9 +300,10 @@ try_libraries() {
     for variable in SDL_DYNAMIC_API LD_PRELOAD LD_AUDIT; do
         GAME_ENV="$variable=$probe_dir/player_library.so" play_round 002a01a4 open
         end_game TERM
-        # SDL 2 says that the library it loaded is no SDL, and plays on with its own.
+        # SDL 2 says that the library it loaded is no SDL, and plays on with its own (in
+        # words of its version: "load overriding" on Debian 12, "load an overriding" on 13).
         if [ "$variable" = SDL_DYNAMIC_API ] && [ $compat = yes ]; then
-            grep -v -x -E 'SDL Dynamic API Failure!|Couldn.t load overriding SDL library.*|' "$err" \
+            grep -v -x -E 'SDL Dynamic API Failure!|Couldn.t load (an )?overriding SDL library.*|' "$err" \
                 > "$err.left" || true
             mv "$err.left" "$err"
         fi
