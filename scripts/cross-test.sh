@@ -52,6 +52,8 @@ fi
 
 cd "$(dirname "$0")/.."
 checkout=$PWD
+. scripts/debian-mirror.sh
+. scripts/throwaway-root.sh
 head=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "Note: uncommitted changes are not tested; the build gets $head."
@@ -164,13 +166,7 @@ if [ ! -e "$root/.brakon-cross-root" ]; then
     [ $# -gt 0 ] || set -- "deb http://deb.debian.org/debian bookworm main" \
         "deb http://deb.debian.org/debian bookworm-updates main" \
         "deb http://deb.debian.org/debian-security bookworm-security main"
-    apt_settings=""
-    for settings in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
-        if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings" &&
-            ! dpkg-query --search "$settings" >/dev/null 2>&1; then
-            apt_settings="$apt_settings $settings"
-        fi
-    done
+    apt_settings=$(mirror_apt_settings)
     echo "Making a Debian 12 (bookworm) root for $arch in $root"
     # shellcheck disable=SC2046,SC2086
     mmdebstrap --variant=apt --architectures="$native,$arch" \
@@ -195,41 +191,13 @@ git -C "$root/root/brakon" checkout --quiet --detach "$head"
 
 # --- inside it --------------------------------------------------------------------------------
 
-# Runs a command as root in the root, entered with pivot_root in mount and PID namespaces of its
-# own (see scripts/fresh-machine-test.sh); what it prints goes to the log named first and to the
-# terminal.
+# Runs a command as root in the root (enter_root, with /tmp of its own); what it prints goes to
+# the log named first and to the terminal.
 enter() {
     log=$logs/$1
     shift
     : >"$log"
-    # shellcheck disable=SC2016
-    unshare --mount --propagation private --pid --fork --kill-child sh -euc '
-        root=$1
-        shift
-        mount --bind "$root" "$root"
-        mount -t proc proc "$root/proc"
-        mount -t sysfs sysfs "$root/sys"
-        mount -t tmpfs -o mode=0755,nosuid dev "$root/dev"
-        for node in null zero full random urandom tty; do
-            : >"$root/dev/$node"
-            mount --bind "/dev/$node" "$root/dev/$node"
-        done
-        mkdir "$root/dev/pts" "$root/dev/shm"
-        mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
-        ln -s pts/ptmx "$root/dev/ptmx"
-        ln -s /proc/self/fd "$root/dev/fd"
-        ln -s /proc/self/fd/0 "$root/dev/stdin"
-        ln -s /proc/self/fd/1 "$root/dev/stdout"
-        ln -s /proc/self/fd/2 "$root/dev/stderr"
-        mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-        mount -t tmpfs -o mode=0755,nosuid,nodev run "$root/run"
-        mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
-        cd "$root"
-        pivot_root . .
-        umount -l .
-        cd /
-        exec "$@"
-    ' sh "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
+    enter_root "$root" tmpfs /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         "ARCH=$arch" "E2E_TESTS=$e2e_tests" "SCALE=$deadline_scale" \
         /bin/sh -euc "cd /root/brakon && $1" </dev/null >"$log" 2>&1 &

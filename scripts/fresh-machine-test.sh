@@ -28,6 +28,8 @@ fi
 
 cd "$(dirname "$0")/.."
 checkout=$PWD
+. scripts/debian-mirror.sh
+. scripts/throwaway-root.sh
 
 head=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
@@ -80,39 +82,12 @@ trap 'exit 129' HUP
 # On a Debian machine the root gets this machine's own package sources (its mirror, its
 # security and updates suites), with the suites of this machine's release turned into those of
 # the release asked for; elsewhere Debian's own. The turned copies are kept with the logs.
-set --
-host_codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
-if grep -qs '^ID=debian$' /etc/os-release && [ -n "$host_codename" ]; then
-    mkdir "$logs/sources"
-    for sources in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources; do
-        [ -s "$sources" ] || continue
-        # Only whole suite names change (bookworm, bookworm-updates, bookworm-security ...), in
-        # "deb" lines and "Suites:" fields; a path or another project's name that merely
-        # contains the codename stays. Two neighbours share the blank between them, which one
-        # pass consumes with the first: the second pass turns the other.
-        copy=$logs/sources/$(basename "$sources")
-        turn="s/(^|[[:space:]])$host_codename(-[a-z-]+)?([[:space:]]|\$)/\1$codename\2\3/g"
-        sed -E -e "/^[[:space:]]*(deb(-src)?[[:space:]]|Suites:)/{$turn;$turn;}" \
-            "$sources" >"$copy"
-        set -- "$@" "$copy"
-    done
-fi
-if [ $# -eq 0 ]; then
-    set -- "deb http://deb.debian.org/debian $codename main" \
-        "deb http://deb.debian.org/debian $codename-updates main" \
-        "deb http://deb.debian.org/debian-security $codename-security main"
-fi
+# shellcheck disable=SC2046
+set -- $(mirror_sources "$codename" "$logs/sources")
 # How this machine reaches the mirror (proxies, validity of the lists): the settings its
 # administrator wrote. A package's own file stays behind: that package puts its own version in
 # the root, and a copy from another release would stop its installation at a conffile question.
-apt_settings=""
-for settings in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
-    if [ -f "$settings" ] && grep -q '^[[:space:]]*Acquire' "$settings" &&
-        ! dpkg-query --search "$settings" >/dev/null 2>&1; then
-        apt_settings="$apt_settings $settings"
-    fi
-done
+apt_settings=$(mirror_apt_settings)
 
 step=$(now)
 echo "Making a minimal Debian $release ($codename) root in $root"
@@ -140,43 +115,16 @@ git -C "$root/root/brakon" checkout --quiet --detach "$head"
 
 # --- inside it --------------------------------------------------------------------------------
 
-# Runs a command (the second argument) as root in the new root, with no standard input and a
-# login's environment plus what this machine needs to reach the registries. The root is entered with pivot_root in a
-# mount and PID namespace of its own rather than with chroot: the kernel refuses user
-# namespaces, which the tests use, to a chrooted process. Every process started inside ends
-# when the command does. What it prints goes to the log file named first, and to the terminal.
+# Runs a command (the second argument) as root in the new root (enter_root), with no standard
+# input and a login's environment plus what this machine needs to reach the registries. What it
+# prints goes to the log file named first, and to the terminal.
 registry_settings='NODE_EXTRA_CA_CERTS|npm_config_[a-z_]*|(https?|no)_proxy|(HTTPS?|NO)_PROXY'
 enter() {
     log=$logs/$1
     shift
     : >"$log"
-    # shellcheck disable=SC2016,SC2046
-    unshare --mount --propagation private --pid --fork --kill-child sh -euc '
-        root=$1
-        shift
-        mount --bind "$root" "$root"
-        mount -t proc proc "$root/proc"
-        mount -t sysfs sysfs "$root/sys"
-        mount -t tmpfs -o mode=0755,nosuid dev "$root/dev"
-        for node in null zero full random urandom tty; do
-            : >"$root/dev/$node"
-            mount --bind "/dev/$node" "$root/dev/$node"
-        done
-        mkdir "$root/dev/pts" "$root/dev/shm"
-        mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
-        ln -s pts/ptmx "$root/dev/ptmx"
-        ln -s /proc/self/fd "$root/dev/fd"
-        ln -s /proc/self/fd/0 "$root/dev/stdin"
-        ln -s /proc/self/fd/1 "$root/dev/stdout"
-        ln -s /proc/self/fd/2 "$root/dev/stderr"
-        mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-        mount -t tmpfs -o mode=0755,nosuid,nodev run "$root/run"
-        cd "$root"
-        pivot_root . .
-        umount -l .
-        cd /
-        exec "$@"
-    ' sh "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
+    # shellcheck disable=SC2046
+    enter_root "$root" disk /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         "TERM=${TERM:-dumb}" $(env | grep -E "^($registry_settings)=" || :) \
         /bin/sh -euc "cd /root/brakon && $1" </dev/null >"$log" 2>&1 &
