@@ -219,6 +219,45 @@ enter packages.log "
 " || packages_result="FAILED (status $?)"
 packages_took=$(took "$step")
 
+# Debian's own cross build of the package, in a copy of the tree: the Build-Depends for the
+# architecture under test resolved as Debian's cross builders resolve them (apt-get build-dep
+# with the cross and nocheck profiles), then dpkg-buildpackage for that architecture. The .deb
+# must be of the architecture, its launcher and game programs of the architecture (the class,
+# byte order and machine of the architecture's own C library), and its data files those of
+# tests/tools/data_files.sha256. The places come from debian/rules; lintian checks the rest.
+step=$(now)
+deb_result=passed
+# shellcheck disable=SC2016
+enter deb.log '
+    export DEBIAN_FRONTEND=noninteractive
+    rm -rf /root/deb
+    mkdir -p /root/deb/brakon
+    git archive HEAD | tar -x -C /root/deb/brakon
+    cd /root/deb/brakon
+    apt-get -o DPkg::Lock::Timeout=600 build-dep -y --no-install-recommends \
+        --host-architecture="$ARCH" --build-profiles=cross,nocheck ./
+    DEB_BUILD_OPTIONS="nocheck parallel=6" DEB_BUILD_PROFILES="cross nocheck" \
+        dpkg-buildpackage --host-arch "$ARCH" -B -us -uc
+    deb=$(ls /root/deb/brakon_*_"$ARCH".deb)
+    echo "Checking $deb"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$ARCH" ]
+    dpkg-deb -x "$deb" /root/deb/contents
+    place() { sed -n "s/^$1 = //p" debian/rules; }
+    elf() { readelf -h "$1" | grep -E "^ *(Class|Data|Machine):"; }
+    libc=/lib/$(dpkg-architecture -a"$ARCH" -qDEB_HOST_MULTIARCH -f 2>/dev/null)/libc.so.6
+    elf "$libc"
+    for program in "usr/$(place bindir)/brakon" "usr/$(place gamedir)/brakon"; do
+        elf "/root/deb/contents/$program" >/root/deb/elf
+        cat /root/deb/elf
+        elf "$libc" | cmp -s - /root/deb/elf || { echo "$program: not a program of $ARCH"; exit 1; }
+    done
+    cd "/root/deb/contents$(place datadir)"
+    sha256sum --strict -c /root/brakon/tests/tools/data_files.sha256
+    apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends lintian
+    sh /root/brakon/scripts/lintian.sh /root/deb/brakon_*_"$ARCH".changes
+' || deb_result="FAILED (status $?)"
+deb_took=$(took "$step")
+
 # The cross build: the test build of scripts/setup.sh (warnings as errors, every end-to-end test
 # required), for the architecture under test, without the benchmarks (a figure taken under an
 # emulator means nothing) and the packaging and browser checks (Debian's cross build and the
@@ -254,11 +293,12 @@ echo
 echo "Debian 12 on $arch under $qemu, commit $head:"
 echo "  root made or reused          $root_made"
 echo "  packages                     $packages_result   $packages_took"
+echo "  Debian cross build           $deb_result   $deb_took"
 echo "  cross build                  $build_result   $build_took"
 echo "  unit tests                   $unit_result   $unit_took"
 grep -E '^[0-9]+% tests passed' "$logs/unit.log" | sed 's/^/                               /' || :
 echo "  end-to-end tests ($e2e_tests)  $e2e_result   $e2e_took"
 grep -E '^[0-9]+% tests passed' "$logs/e2e.log" | sed 's/^/                               /' || :
 echo "  in all                       $(took "$started")"
-[ "$packages_result" = passed ] && [ "$build_result" = passed ] && [ "$unit_result" = passed ] &&
+[ "$packages_result" = passed ] && [ "$deb_result" = passed ] && [ "$build_result" = passed ] && [ "$unit_result" = passed ] &&
     [ "$e2e_result" = passed ]
