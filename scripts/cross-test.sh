@@ -79,7 +79,7 @@ echo "What the build and the tests print is kept in $logs"
 native_packages="cmake make pkg-config git ca-certificates mount qemu-user-static xvfb xauth
     xdotool crossbuild-essential-$arch"
 arch_packages="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libgtest-dev
-    libx11-dev libfaketime libsdl1.2-compat"
+    libx11-dev libsdl1.2-compat"
 # shellcheck disable=SC2086
 packages=$(echo $native_packages)
 for package in $arch_packages; do

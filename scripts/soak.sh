@@ -8,8 +8,8 @@
 #   scripts/soak.sh MINUTES [classic|compat]
 #
 # "compat" runs the same game on sdl12-compat (SDL 1.2 on top of SDL2) instead of the SDL it is
-# linked with. Needs Xvfb, xdotool and libfaketime (scripts/setup.sh test installs them) and a
-# built game in build/.
+# linked with. Needs Xvfb and xdotool, and the game with its tests built in build/ (scripts/setup.sh
+# test does both), for the tests' fast clock.
 set -eu
 
 usage() {
@@ -33,15 +33,16 @@ find_library() {
     done
     return 1
 }
-faketime=$(find_library /usr/lib/"$arch"/faketime/libfaketimeMT.so.1 \
-    /usr/lib/faketime/libfaketimeMT.so.1 /usr/local/lib/faketime/libfaketimeMT.so.1) ||
-    { echo "libfaketime is not installed" >&2; exit 2; }
-preload=$faketime
+fast_clock=$PWD/build/tests/e2e/libbrakon_fast_clock.so
+[ -f "$fast_clock" ] ||
+    { echo "no fast clock at $fast_clock: build the tests first (scripts/setup.sh test)" >&2; exit 2; }
+# The fast clock first, so that its SDL functions stand in front of either SDL's.
+preload=$fast_clock
 if [ "$sdl" = compat ]; then
     compat=$(find_library /usr/lib/"$arch"/sdl12-compat/libSDL-1.2.so.0 \
         /usr/lib/sdl12-compat/libSDL-1.2.so.0) ||
         { echo "sdl12-compat is not installed (libsdl1.2-compat)" >&2; exit 2; }
-    preload=$compat:$faketime
+    preload=$fast_clock:$compat
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brakon-soak.XXXXXX")
@@ -69,7 +70,7 @@ mkdir "$work/cwd"
 printf '\000\000\000\000' >"$work/cwd/brakon.scores"
 (
     cd "$work/cwd"
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD=$preload FAKETIME="+0 x10" \
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD=$preload \
         exec "$game" >"$work/out" 2>"$work/err" </dev/null
 ) &
 game_pid=$!

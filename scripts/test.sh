@@ -164,7 +164,7 @@ cp tests/sanitize/lsan.supp "$shared/"
 chmod 755 "$shared"
 chmod 644 "$shared/lsan.supp"
 
-# The end-to-end tests preload sdl12-compat and libfaketime ahead of the sanitizer's runtime,
+# The end-to-end tests preload their fast clock and sdl12-compat ahead of the sanitizer's runtime,
 # which is harmless: neither replaces malloc.
 asan="halt_on_error=1:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$shared/lsan.supp:print_suppressions=0"

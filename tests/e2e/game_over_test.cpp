@@ -29,8 +29,6 @@ class GameOver : public ::testing::Test {
         options_.fastClock = true;
     }
 
-    void SetUp() override { E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed"); }
-
     e2e::VirtualDisplay display_;
     e2e::GameOptions options_;
 };

@@ -74,9 +74,6 @@ const std::string& gameDataDir() {
     static const std::string path = BRAKON_E2E_GAME_DATA_DIR;
     return path;
 }
-bool fastClockAvailable() {
-    return fileExists(BRAKON_E2E_LIBFAKETIME);
-}
 bool everyTestRequired() {
     return BRAKON_E2E_REQUIRED != 0;
 }
@@ -217,8 +214,9 @@ void Game::makeWorkingDirectoryReadOnly() {
 }
 
 void Game::start() {
-    if (options_.fastClock && !fastClockAvailable()) {
-        fail("fastClock needs libfaketime; check fastClockAvailable()");
+    if (options_.fastClock && !fileExists(BRAKON_E2E_FAST_CLOCK)) {
+        fail(std::string("the fast clock's library is not built (\"") + BRAKON_E2E_FAST_CLOCK +
+             "\")");
     }
     if (!sdlAvailable(options_.sdl)) {
         fail(std::string("the game cannot run on ") +
@@ -255,13 +253,13 @@ void Game::start() {
     // LD_PRELOAD of the environment. sdl12-compat's library carries the name the game asks
     // for, libSDL-1.2.so.0, so the game, SDL_image and SDL_mixer all get it instead of the
     // classic one.
+    // The fast clock comes first, so that its SDL functions stand in front of either SDL's.
     std::vector<std::string> preload;
+    if (options_.fastClock) {
+        preload.push_back(BRAKON_E2E_FAST_CLOCK);
+    }
     if (options_.sdl != defaultSdl()) {
         preload.push_back(sdl12CompatLibrary());
-    }
-    if (options_.fastClock) {
-        preload.push_back(BRAKON_E2E_LIBFAKETIME);
-        env.push_back("FAKETIME=+0 x10"); // from now on, ten seconds pass every second
     }
     const std::string preloadPrefix = "LD_PRELOAD=";
     for (const auto& variable : options_.extraEnv) {

@@ -33,7 +33,6 @@
 #include "game_window.h"
 #include "picture.h"
 #include "process.h"
-#include "support/emulator.h"
 
 #include <memory>
 #include <optional>
@@ -56,8 +55,6 @@ const std::string& localDataGameBinary();
 const std::string& buildDataDir();
 // The data directory compiled into gameBinary(), as its help text shows it.
 const std::string& gameDataDir();
-// Whether libfaketime was found, so that GameOptions::fastClock can work.
-bool fastClockAvailable();
 // Whether every test must run: so the build says when it requires the end-to-end tests. A
 // test that this machine cannot run (see E2E_NEEDS) then fails instead of being skipped.
 bool everyTestRequired();
@@ -73,16 +70,6 @@ const std::string& failureDir();
                 FAIL() << "every test must run here, but " << (what);                              \
             }                                                                                      \
             GTEST_SKIP() << (what);                                                                \
-        }                                                                                          \
-    } while (false)
-
-// A test that cannot run under the emulator of a cross build (scripts/cross-test.sh; `why` says
-// what the emulator cannot give) is skipped there, and only there: natively it always runs. The
-// README lists every such test.
-#define E2E_NATIVE_ONLY(why)                                                                       \
-    do {                                                                                           \
-        if (::underEmulator()) {                                                                   \
-            GTEST_SKIP() << "not under an emulator: " << (why);                                    \
         }                                                                                          \
     } while (false)
 
@@ -135,8 +122,8 @@ struct GameOptions {
     // text-mode driver. An empty value leaves the variable unset.
     std::string videoDriver = "x11";
     std::string audioDriver = "dummy";
-    // SDL_GetTicks (and every other clock of the process) runs ten times as fast, through
-    // libfaketime, for tests of long timed sequences. Check fastClockAvailable() first.
+    // SDL's clock (SDL_GetTicks, and SDL_Delay's waits) runs ten times as fast from the game's
+    // first reading on, for tests of long timed sequences (fast_clock.cpp, preloaded).
     bool fastClock = false;
     // The SDL build the program runs on; when it is not the one the game loads by default, its
     // library is preloaded into the program, whatever the program is.

@@ -102,25 +102,31 @@ TEST(Harness, StillRunningAtTheDeadline) {
     EXPECT_EQ(game.waitForExit(e2e::Deadline{50}), e2e::ExitStatus{});
 }
 
-// With the fast clock a child's clock runs ahead of the real one while it sleeps: it sleeps
-// three of its seconds in a few tenths of real ones, so when it wakes its clock is more than
-// two seconds ahead of the real one, read by a process without the fast clock at the same
-// moment. A slow machine only widens the gap: every real second the child takes adds nine.
+// The fast clock runs SDL's clock ten times as fast and shortens SDL's waits to a tenth, in a
+// program of the build's own architecture (under the emulator of a cross build too). The probe's
+// SDL readings come outside its system readings, so on the fast clock SDL's span is ten times
+// the system's or more, however slowly the machine runs; on the real clock both spans are at
+// least the two seconds the probe waits for.
 TEST(Harness, FastClockRunsTenTimesAsFast) {
-    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
-    E2E_NATIVE_ONLY("the fast clock is a library of the game's architecture, and the shell and "
-                    "date here are this machine's own");
-    e2e::GameOptions options = shellScript("sleep 3; date +%s; LD_PRELOAD= date +%s");
-    options.fastClock = true;
-    e2e::Game game(options);
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast clock" : "real clock");
+        e2e::GameOptions options;
+        options.binary = BRAKON_E2E_CLOCK_PROBE;
+        options.fastClock = fast;
+        e2e::Game game(options);
 
-    game.start();
+        game.start();
 
-    ASSERT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
-    long fastTime = 0, realTime = 0;
-    std::istringstream(game.out()) >> fastTime >> realTime;
-    EXPECT_GT(realTime, 0) << game.out();
-    EXPECT_GE(fastTime - realTime, 2) << game.out();
+        ASSERT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0)) << game.err();
+        long sdlMs = 0, systemMs = 0;
+        std::istringstream(game.out()) >> sdlMs >> systemMs;
+        EXPECT_GE(sdlMs, 2000) << game.out();
+        if (fast) {
+            EXPECT_GE(sdlMs, 5 * systemMs) << game.out();
+        } else {
+            EXPECT_GE(systemMs, 2000) << game.out();
+        }
+    }
 }
 
 // However long a test asks to wait, its waits end within its budget, so that CTest's deadline
@@ -200,17 +206,17 @@ TEST(Harness, RunsTheGameOnTheChosenSdl) {
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
     options.display = &display;
-    options.fastClock = e2e::fastClockAvailable();
+    options.fastClock = true;
     e2e::Game game(options);
 
     game.startPlaying();
     const std::set<std::string> sdl12 = mappedLibraries(game.pid(), "libSDL-1.2.so");
     const std::set<std::string> sdl2 = mappedLibraries(game.pid(), "libSDL2-2.0.so");
-    const std::set<std::string> faketime = mappedLibraries(game.pid(), "libfaketime");
+    const std::set<std::string> fastClock = mappedLibraries(game.pid(), "libbrakon_fast_clock");
     game.window().key("Escape");
     EXPECT_EQ(game.waitForExit(), e2e::ExitStatus::exited(0));
 
-    EXPECT_EQ(faketime.size(), options.fastClock ? 1u : 0u) << ::testing::PrintToString(faketime);
+    EXPECT_EQ(fastClock.size(), 1u) << ::testing::PrintToString(fastClock);
     ASSERT_EQ(sdl12.size(), 1u) << ::testing::PrintToString(sdl12);
     EXPECT_EQ(*sdl12.begin(), std::filesystem::canonical(e2e::sdlLibrary(e2e::sdl())).string())
         << "the build found another library; configure it again";

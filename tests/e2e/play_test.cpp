@@ -200,7 +200,6 @@ TEST_F(Play, ShotsMarkTheGroundOnly) {
 // machine cuts down: so the fountains must show in full in some frame, not in a given one, and
 // the salvos by the marks that even the first one leaves, a crater and two wrecks.
 TEST_F(Play, AnEnemyAtTheBreachLineSetsTheOilWorksOnFireAndEndsTheRound) {
-    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     options_.fastClock = true;
     e2e::Game game(options_);
     game.startPlaying();

@@ -377,8 +377,7 @@ class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 TEST_P(WayOutTest, EndsWithItsStatusStreamsAndRecord) {
     const WayOut& way = GetParam();
     if (needsFastClock(way.moment)) {
-        E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
-    }
+        }
     std::optional<e2e::VirtualDisplay> display;
     if (way.launch == Launch::EightBitScreen) {
         display.emplace("800x600x8");
@@ -468,7 +467,6 @@ class TwoGames : public ::testing::TestWithParam<Order> {};
 // two end in the order of the case. Whatever the order, the stored record is the scorer's game:
 // the idle game's end folds its own empty game into what the file holds by then.
 TEST_P(TwoGames, TheBetterGameStaysStoredWhicheverEndsFirst) {
-    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::VirtualDisplay idleDisplay;
     e2e::GameOptions idleOptions;
     idleOptions.display = &idleDisplay;

@@ -26,7 +26,6 @@ constexpr double kMarkShare = 0.97;
 constexpr double kCleanOilWorksShare = 0.9;
 
 TEST(WholeGame, BestResultsOutliveTheGameAndTheProgram) {
-    E2E_NEEDS(e2e::fastClockAvailable(), "libfaketime is not installed");
     e2e::VirtualDisplay display;
     e2e::GameOptions options;
     options.display = &display;
