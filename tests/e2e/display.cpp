@@ -1,5 +1,6 @@
 #include "display.h"
 #include "process.h"
+#include "support/emulator.h"
 #include "x11.h"
 
 #include <stdexcept>
@@ -20,9 +21,17 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     // clients.
     ChildSetup setup;
     setup.extraFd = pipeFds[1];
-    pid_ = spawn({BRAKON_E2E_XVFB, "-noreset", "-nolisten", "tcp", "-screen", "0", screen,
-                  "-displayfd", std::to_string(kPassedFd)},
-                 {"PATH=" + pathVariable()}, setup);
+    std::vector<std::string> argv = {BRAKON_E2E_XVFB, "-noreset", "-nolisten", "tcp"};
+    argv.insert(argv.end(), {"-screen", "0", screen, "-displayfd", std::to_string(kPassedFd)});
+    // A local X server shares memory with its clients for their pictures (MIT-SHM), which both
+    // read in the server's byte order. On a real machine the two are of one byte order; an
+    // emulated big-endian game and this machine's X server are not, and SDL then puts its
+    // pictures there in its own byte order, colours swapped. Without the extension the pictures
+    // go through the X protocol, which converts them as it does for a remote server.
+    if (ofOtherByteOrder(BRAKON_E2E_XVFB)) {
+        argv.insert(argv.end(), {"-extension", "MIT-SHM"});
+    }
+    pid_ = spawn(argv, {"PATH=" + pathVariable()}, setup);
     close(pipeFds[1]);
 
     std::string number;

@@ -7,16 +7,25 @@
 
 namespace {
 
-// What makes an ELF file a program of one architecture: its identification (class, byte
-// order, ABI) and its machine, the first 20 bytes but the type.
-std::string architectureOf(const std::string& path) {
+// The start of an ELF file's header: its identification and, after the type, its machine; empty
+// for a file that is no ELF file.
+std::string elfHeader(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char header[20] = {};
     if (!file.read(header, sizeof header) || header[0] != 0x7f ||
         std::string(header + 1, 3) != "ELF") {
         return "";
     }
-    return std::string(header, 16) + std::string(header + 18, 2);
+    return std::string(header, sizeof header);
+}
+
+// What makes an ELF file a program of one architecture: its class and byte order (bytes 4 and
+// 5) and its machine (bytes 18 and 19). Not its OS ABI byte: the linker marks a program that
+// uses GNU's extensions (a C++ program's unique symbols, say) as GNU's, and leaves a small one
+// that does not as plain System V, and both run on the same machine.
+std::string architectureOf(const std::string& path) {
+    const std::string header = elfHeader(path);
+    return header.empty() ? "" : header.substr(4, 2) + header.substr(18, 2);
 }
 
 // A program of the build's architecture, wherever a test put it (some copy the game to where
@@ -29,6 +38,12 @@ bool isBuildProgram(const std::string& word) {
 }
 
 } // namespace
+
+bool ofOtherByteOrder(const std::string& program) {
+    static const std::string ours = elfHeader("/proc/self/exe");
+    const std::string theirs = elfHeader(program);
+    return !ours.empty() && !theirs.empty() && theirs[5] != ours[5];
+}
 
 bool underEmulator() {
     return BRAKON_EMULATOR[0] != '\0';

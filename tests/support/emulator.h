@@ -23,6 +23,11 @@ std::vector<std::string> environmentFor(const std::string& program, std::vector<
 // of the build's programs.
 std::string shellCommandFor(const std::string& program);
 
+// Whether `program` (a program of this machine, say) stores its numbers in the other byte order
+// than the build's programs: only under an emulator, and only of a big-endian machine on a
+// little-endian one or the other way round.
+bool ofOtherByteOrder(const std::string& program);
+
 // Whether this build's tests run under an emulator. Tests that need what an emulator cannot
 // give (a setgid program's group, ptrace) skip there, and only there.
 bool underEmulator();
