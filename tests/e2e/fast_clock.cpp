@@ -1,7 +1,8 @@
 // The end-to-end tests' fast clock, preloaded into the game: from the game's first look at the
-// clock on, ten of SDL's milliseconds pass every real one, and each of SDL's waits takes a tenth
-// of the time it asks for. The game times everything its rules time (the enemies' steps, the
-// crate, the round end) by SDL_GetTicks, so its long sequences play out ten times as fast.
+// clock on, ten of SDL's milliseconds pass every real one (BRAKON_E2E_FAST_CLOCK_SPEED; fewer
+// under an emulator, tests/e2e/CMakeLists.txt), and each of SDL's waits takes that much less
+// time than it asks for. The game times everything its rules time (the enemies' steps, the
+// crate, the round end) by SDL_GetTicks, so its long sequences play out that much faster.
 //
 // It is built with the tests, for the architecture they test, and touches only SDL's clock: no
 // clock of the system, which the X server, the harness and the emulator of a cross build go on
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kSpeed = 10;
+constexpr uint32_t kSpeed = BRAKON_E2E_FAST_CLOCK_SPEED;
 
 using GetTicks = uint32_t (*)();
 using Delay = void (*)(uint32_t);

@@ -1,7 +1,7 @@
 // The game-over screen, reached the way a player reaches it: the enemies walk through to the
-// oil works (on a clock ten times as fast) and the round ends by itself. The panel waits for a
-// mouse button released over one of its buttons, Escape or the window's close button (the ways
-// of quitting from it are in ways_out_test.cpp).
+// oil works (on the fast clock) and the round ends by itself. The panel waits for a mouse button
+// released over one of its buttons, Escape or the window's close button (the ways of quitting
+// from it are in ways_out_test.cpp).
 #include "screen_reading.h"
 
 #include <gtest/gtest.h>

@@ -73,6 +73,10 @@ const std::string& failureDir();
         }                                                                                          \
     } while (false)
 
+// How many times as fast the fast clock (GameOptions::fastClock) runs: ten, or two under an
+// emulator (tests/e2e/CMakeLists.txt).
+constexpr int kFastClockSpeed = BRAKON_E2E_FAST_CLOCK_SPEED;
+
 // ---- What the game says and leaves ---------------------------------------------------------
 
 // The lines the game writes to standard output about the score file in its working directory
@@ -122,8 +126,9 @@ struct GameOptions {
     // text-mode driver. An empty value leaves the variable unset.
     std::string videoDriver = "x11";
     std::string audioDriver = "dummy";
-    // SDL's clock (SDL_GetTicks, and SDL_Delay's waits) runs ten times as fast from the game's
-    // first reading on, for tests of long timed sequences (fast_clock.cpp, preloaded).
+    // SDL's clock (SDL_GetTicks, and SDL_Delay's waits) runs kFastClockSpeed times as fast
+    // from the game's first reading on, for tests of long timed sequences (fast_clock.cpp,
+    // preloaded).
     bool fastClock = false;
     // The SDL build the program runs on; when it is not the one the game loads by default, its
     // library is preloaded into the program, whatever the program is.

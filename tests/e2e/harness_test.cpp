@@ -102,12 +102,13 @@ TEST(Harness, StillRunningAtTheDeadline) {
     EXPECT_EQ(game.waitForExit(e2e::Deadline{50}), e2e::ExitStatus{});
 }
 
-// The fast clock runs SDL's clock ten times as fast and shortens SDL's waits to a tenth, in a
-// program of the build's own architecture (under the emulator of a cross build too). The probe's
-// SDL readings come outside its system readings, so on the fast clock SDL's span is ten times
-// the system's or more, however slowly the machine runs; on the real clock both spans are at
-// least the two seconds the probe waits for.
-TEST(Harness, FastClockRunsTenTimesAsFast) {
+// The fast clock runs SDL's clock kFastClockSpeed times as fast and shortens SDL's waits as
+// much, in a program of the build's own architecture (under the emulator of a cross build too).
+// The probe's SDL readings come outside its system readings, so on the fast clock SDL's span is
+// that many times the system's or more (less one millisecond of rounding at each reading),
+// however slowly the machine runs; on the real clock both spans are at least the two seconds the
+// probe waits for.
+TEST(Harness, FastClockRunsAsManyTimesAsFastAsItSays) {
     for (const bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast clock" : "real clock");
         e2e::GameOptions options;
@@ -122,7 +123,8 @@ TEST(Harness, FastClockRunsTenTimesAsFast) {
         std::istringstream(game.out()) >> sdlMs >> systemMs;
         EXPECT_GE(sdlMs, 2000) << game.out();
         if (fast) {
-            EXPECT_GE(sdlMs, 5 * systemMs) << game.out();
+            EXPECT_GE(sdlMs + 2 * e2e::kFastClockSpeed, e2e::kFastClockSpeed * systemMs)
+                << game.out();
         } else {
             EXPECT_GE(systemMs, 2000) << game.out();
         }

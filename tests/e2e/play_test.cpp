@@ -193,12 +193,12 @@ TEST_F(Play, ShotsMarkTheGroundOnly) {
     EXPECT_EQ(game.err(), "");
 }
 
-// With the clock ten times as fast the first enemy reaches the breach line within a few
-// seconds. The round end is watched as it plays, and the game-over screen then freezes its last
-// frame under the panel. How the fountains' particles spread in one frame and how many salvos go
-// off in the five seconds depends on how many frames the game draws in them, which a busy
-// machine cuts down: so the fountains must show in full in some frame, not in a given one, and
-// the salvos by the marks that even the first one leaves, a crater and two wrecks.
+// On the fast clock the first enemy reaches the breach line within a few seconds. The round end
+// is watched as it plays, and the game-over screen then freezes its last frame under the panel. How
+// the fountains' particles spread in one frame and how many salvos go off in the five seconds
+// depends on how many frames the game draws in them, which a busy machine cuts down: so the
+// fountains must show in full in some frame, not in a given one, and the salvos by the marks that
+// even the first one leaves, a crater and two wrecks.
 TEST_F(Play, AnEnemyAtTheBreachLineSetsTheOilWorksOnFireAndEndsTheRound) {
     options_.fastClock = true;
     e2e::Game game(options_);

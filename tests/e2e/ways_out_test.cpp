@@ -376,8 +376,6 @@ class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WayOutTest, EndsWithItsStatusStreamsAndRecord) {
     const WayOut& way = GetParam();
-    if (needsFastClock(way.moment)) {
-        }
     std::optional<e2e::VirtualDisplay> display;
     if (way.launch == Launch::EightBitScreen) {
         display.emplace("800x600x8");
