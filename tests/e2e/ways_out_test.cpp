@@ -6,6 +6,7 @@
 // that ends later must never replace a better record that the other stored meanwhile.
 #include "input_flood.h"
 #include "screen_reading.h"
+#include "support/emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -374,8 +375,20 @@ void endGame(const WayOut& way, e2e::Game& game) {
 
 class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 
+// qemu-user's 32-bit x86 emulation deadlocks the text-mode game at its end: after the save, the
+// game waits for good on a lock of the dynamic loader while SDL's sound thread ends. The same
+// i386 build run directly on an x86-64 machine ends as it should, as the game does under the
+// other emulators.
+bool endsUnderThisEmulator(const WayOut& way) {
+    return !(way.launch == Launch::NoDisplay && way.moment == Moment::Playing &&
+             emulatorName() == "qemu-i386-static");
+}
+
 TEST_P(WayOutTest, EndsWithItsStatusStreamsAndRecord) {
     const WayOut& way = GetParam();
+    if (!endsUnderThisEmulator(way)) {
+        GTEST_SKIP() << "not under qemu-user's i386 emulation, which deadlocks the game's end here";
+    }
     std::optional<e2e::VirtualDisplay> display;
     if (way.launch == Launch::EightBitScreen) {
         display.emplace("800x600x8");

@@ -45,6 +45,11 @@ bool ofOtherByteOrder(const std::string& program) {
     return !ours.empty() && !theirs.empty() && theirs[5] != ours[5];
 }
 
+std::string emulatorName() {
+    const std::string path = BRAKON_EMULATOR;
+    return path.substr(path.rfind('/') + 1);
+}
+
 bool underEmulator() {
     return BRAKON_EMULATOR[0] != '\0';
 }

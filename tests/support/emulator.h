@@ -28,6 +28,10 @@ std::string shellCommandFor(const std::string& program);
 // little-endian one or the other way round.
 bool ofOtherByteOrder(const std::string& program);
 
+// The file name of the emulator that this build's tests run under ("qemu-i386-static", say), or
+// "" natively.
+std::string emulatorName();
+
 // Whether this build's tests run under an emulator. Tests that need what an emulator cannot
 // give (a setgid program's group, ptrace) skip there, and only there.
 bool underEmulator();
