@@ -280,12 +280,11 @@ enter unit.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --p
     unit_result="FAILED (status $?)"
 unit_took=$(took "$step")
 
-# The end-to-end tests on the SDL 1.2 that the game loads, the classic one. Their second run on
-# sdl12-compat (label sdl12-compat), which draws through SDL 2 and Mesa's software renderer, is
-# left to native runs: under the emulator its frames come too slowly for the round end.
+# The end-to-end tests, on the SDL 1.2 that the game loads (the classic one) and once more on
+# sdl12-compat (label sdl12-compat), which draws through SDL 2 and Mesa's software renderer.
 step=$(now)
 e2e_result=passed
-enter e2e.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-regex "^e2e$" --label-exclude "^sdl12-compat$" -R "$E2E_TESTS"' ||
+enter e2e.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-regex "^e2e$" -R "$E2E_TESTS"' ||
     e2e_result="FAILED (status $?)"
 e2e_took=$(took "$step")
 
