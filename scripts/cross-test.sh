@@ -280,11 +280,20 @@ enter unit.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --p
     unit_result="FAILED (status $?)"
 unit_took=$(took "$step")
 
-# The end-to-end tests, on the SDL 1.2 that the game loads (the classic one) and once more on
-# sdl12-compat (label sdl12-compat), which draws through SDL 2 and Mesa's software renderer.
+# The end-to-end tests, on the SDL 1.2 that the game loads (the classic one) and, where the
+# emulator lets it run, once more on sdl12-compat (label sdl12-compat), which draws through SDL 2
+# and Mesa's software renderer. Not on i386: qemu's 32-bit x86 emulation crashes the game in SDL
+# 2's end after the save, where the same build run directly on an x86-64 kernel ends as it
+# should. Not on s390x: there SDL 2 and Mesa hand their pictures to this machine's little-endian
+# X server in the big-endian machine's byte order, colours swapped (a real s390x machine's own X
+# server is big-endian; the classic SDL converts for a server of the other byte order).
+case $arch in
+i386 | s390x) e2e_sdl="--label-exclude '^sdl12-compat\$'" e2e_builds="classic SDL" ;;
+*) e2e_sdl="" e2e_builds="classic SDL and sdl12-compat" ;;
+esac
 step=$(now)
 e2e_result=passed
-enter e2e.log 'cd build-$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-regex "^e2e$" -R "$E2E_TESTS"' ||
+enter e2e.log "cd build-\$ARCH && ctest --output-on-failure --no-tests=error --parallel 6 --label-regex '^e2e\$' $e2e_sdl -R \"\$E2E_TESTS\"" ||
     e2e_result="FAILED (status $?)"
 e2e_took=$(took "$step")
 
@@ -296,7 +305,7 @@ echo "  Debian cross build           $deb_result   $deb_took"
 echo "  cross build                  $build_result   $build_took"
 echo "  unit tests                   $unit_result   $unit_took"
 grep -E '^[0-9]+% tests passed' "$logs/unit.log" | sed 's/^/                               /' || :
-echo "  end-to-end tests ($e2e_tests)  $e2e_result   $e2e_took"
+echo "  end-to-end tests ($e2e_tests, $e2e_builds)  $e2e_result   $e2e_took"
 grep -E '^[0-9]+% tests passed' "$logs/e2e.log" | sed 's/^/                               /' || :
 echo "  in all                       $(took "$started")"
 [ "$packages_result" = passed ] && [ "$deb_result" = passed ] && [ "$build_result" = passed ] && [ "$unit_result" = passed ] &&

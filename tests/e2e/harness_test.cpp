@@ -319,17 +319,18 @@ TEST_P(ScreenReading, SeesTheWindowsColoursAndSavesThemAsPng) {
     echo.start();
     ASSERT_TRUE(echo.waitForOutput(e2e::Stream::Out, kEchoReady));
 
-    // The window's first picture may take a moment to reach the server.
+    // The window's first picture may take a while to reach the server (a slow machine, SDL 2
+    // starting its renderer under an emulator).
     e2e::Image screen;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (const auto end = e2e::endOfWait(e2e::kDefaultDeadline);;) {
         screen = display.screenImage();
         ASSERT_TRUE(screen.valid());
         ASSERT_EQ(screen.width(), 800);
         ASSERT_EQ(screen.height(), 600);
-        if (showsBandsSomewhere(screen)) {
+        if (showsBandsSomewhere(screen) || e2e::Clock::now() >= end) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(e2e::kWindowPollInterval);
     }
     EXPECT_TRUE(showsBandsSomewhere(screen)) << "at (400, 300): " << screen.at(400, 300);
 
