@@ -282,14 +282,16 @@ unit_took=$(took "$step")
 
 # The end-to-end tests, on the SDL 1.2 that the game loads (the classic one) and, where the
 # emulator lets it run, once more on sdl12-compat (label sdl12-compat), which draws through SDL 2
-# and Mesa's software renderer. Not on i386: qemu's 32-bit x86 emulation crashes the game in SDL
-# 2's end after the save, where the same build run directly on an x86-64 kernel ends as it
-# should. Not on s390x: there SDL 2 and Mesa hand their pictures to this machine's little-endian
-# X server in the big-endian machine's byte order, colours swapped (a real s390x machine's own X
-# server is big-endian; the classic SDL converts for a server of the other byte order).
+# and Mesa's software renderer: on arm64. Not on i386: qemu's 32-bit x86 emulation crashes the
+# game in SDL 2's end after the save, where the same build run directly on an x86-64 kernel ends
+# as it should. Not on armhf: under qemu's 32-bit ARM emulation SDL 2 takes up to two minutes for
+# a test, and once drew no frame at all. Not on s390x: there SDL 2 and Mesa hand their pictures
+# to this machine's little-endian X server in the big-endian machine's byte order, colours
+# swapped (a real s390x machine's own X server is big-endian; the classic SDL converts for a
+# server of the other byte order).
 case $arch in
-i386 | s390x) e2e_sdl="--label-exclude '^sdl12-compat\$'" e2e_builds="classic SDL" ;;
-*) e2e_sdl="" e2e_builds="classic SDL and sdl12-compat" ;;
+arm64) e2e_sdl="" e2e_builds="classic SDL and sdl12-compat" ;;
+*) e2e_sdl="--label-exclude '^sdl12-compat\$'" e2e_builds="classic SDL" ;;
 esac
 step=$(now)
 e2e_result=passed
