@@ -379,14 +379,14 @@ class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 // game waits for good on a lock of the dynamic loader while SDL's sound thread ends. The same
 // i386 build run directly on an x86-64 machine ends as it should, as the game does under the
 // other emulators.
-bool endsUnderThisEmulator(const WayOut& way) {
-    return !(way.launch == Launch::NoDisplay && way.moment == Moment::Playing &&
-             emulatorName() == "qemu-i386-static");
+bool hangsUnderThisEmulator(const WayOut& way) {
+    return way.launch == Launch::NoDisplay && way.moment == Moment::Playing &&
+           emulatorName() == "qemu-i386-static";
 }
 
 TEST_P(WayOutTest, EndsWithItsStatusStreamsAndRecord) {
     const WayOut& way = GetParam();
-    if (!endsUnderThisEmulator(way)) {
+    if (hangsUnderThisEmulator(way)) {
         GTEST_SKIP() << "not under qemu-user's i386 emulation, which deadlocks the game's end here";
     }
     std::optional<e2e::VirtualDisplay> display;
